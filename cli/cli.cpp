@@ -1,0 +1,252 @@
+#include "cli.h"
+
+#include <cctype>
+#include <iostream>
+
+namespace orvcli {
+
+const std::string Args::empty_;
+
+namespace {
+
+const OptionSpec kCommonOptions[] = {
+    {"help", 'h', nullptr, "show this help"},
+    {"json", 0, nullptr, "print one JSON object per result"},
+};
+
+const OptionSpec* findLong(const std::vector<OptionSpec>& specs, const std::string& name) {
+    for (const OptionSpec& s : kCommonOptions) {
+        if (name == s.longName) return &s;
+    }
+    for (const OptionSpec& s : specs) {
+        if (name == s.longName) return &s;
+    }
+    return nullptr;
+}
+
+const OptionSpec* findShort(const std::vector<OptionSpec>& specs, char c) {
+    for (const OptionSpec& s : kCommonOptions) {
+        if (s.shortName == c) return &s;
+    }
+    for (const OptionSpec& s : specs) {
+        if (s.shortName != 0 && s.shortName == c) return &s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool Args::parse(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs,
+                 std::string& error) {
+    options_.clear();
+    positional_.clear();
+    bool optionsEnded = false;
+    for (size_t i = 0; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        // A lone "-" is an operand (standard input by convention), and so is a negative number.
+        const bool isNumber = arg.size() > 1 && arg[0] == '-' && (isdigit((unsigned char)arg[1]) || arg[1] == '.');
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || isNumber) {
+            positional_.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg[1] == '-') {
+            std::string name = arg.substr(2), value;
+            const size_t eq = name.find('=');
+            const bool inlineValue = eq != std::string::npos;
+            if (inlineValue) {
+                value = name.substr(eq + 1);
+                name.resize(eq);
+            }
+            const OptionSpec* spec = findLong(specs, name);
+            if (spec == nullptr) {
+                error = "unknown option '--" + name + "'";
+                return false;
+            }
+            if (spec->valueName == nullptr) {
+                if (inlineValue) {
+                    error = "option '--" + name + "' takes no value";
+                    return false;
+                }
+                options_[name].push_back("");
+            } else if (inlineValue) {
+                options_[name].push_back(value);
+            } else if (i + 1 < argv.size()) {
+                options_[name].push_back(argv[++i]);
+            } else {
+                error = "option '--" + name + "' needs a value (" + spec->valueName + ")";
+                return false;
+            }
+            continue;
+        }
+        // Short options, possibly bundled; one that takes a value ends the bundle.
+        for (size_t k = 1; k < arg.size(); ++k) {
+            const OptionSpec* spec = findShort(specs, arg[k]);
+            if (spec == nullptr) {
+                error = std::string("unknown option '-") + arg[k] + "'";
+                return false;
+            }
+            if (spec->valueName == nullptr) {
+                options_[spec->longName].push_back("");
+                continue;
+            }
+            if (k + 1 < arg.size()) {
+                options_[spec->longName].push_back(arg.substr(k + 1));
+            } else if (i + 1 < argv.size()) {
+                options_[spec->longName].push_back(argv[++i]);
+            } else {
+                error = std::string("option '-") + arg[k] + "' needs a value (" + spec->valueName + ")";
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+const std::string& Args::value(const std::string& name, const std::string& fallback) const {
+    auto it = options_.find(name);
+    return it == options_.end() || it->second.empty() ? fallback : it->second.back();
+}
+
+std::vector<std::string> Args::values(const std::string& name) const {
+    auto it = options_.find(name);
+    return it == options_.end() ? std::vector<std::string>() : it->second;
+}
+
+std::map<std::string, Command>& commands() {
+    static std::map<std::string, Command> registry;
+    return registry;
+}
+
+CommandRegistrar::CommandRegistrar(Command command) {
+    std::string name = command.name;
+    commands().emplace(name, std::move(command));
+}
+
+void printUsage(const Command& command, std::FILE* out) {
+    std::fprintf(out, "usage: orv %s\n  %s\n\noptions:\n", command.synopsis, command.summary);
+    auto line = [out](const OptionSpec& s) {
+        std::string left = s.shortName ? std::string("-") + s.shortName + ", " : "    ";
+        left += std::string("--") + s.longName;
+        if (s.valueName) left += std::string(" ") + s.valueName;
+        std::fprintf(out, "  %-30s %s\n", left.c_str(), s.help);
+    };
+    for (const OptionSpec& s : command.options) line(s);
+    for (const OptionSpec& s : kCommonOptions) line(s);
+}
+
+int reportBadInput(const std::string& message) {
+    std::fprintf(stderr, "orv: %s\n", message.c_str());
+    return kExitBadInput;
+}
+
+int reportUsage(const std::string& command, const std::string& message) {
+    if (command.empty()) {
+        std::fprintf(stderr, "orv: %s (see 'orv help')\n", message.c_str());
+    } else {
+        std::fprintf(stderr, "orv %s: %s (see 'orv %s --help')\n", command.c_str(), message.c_str(),
+                     command.c_str());
+    }
+    return kExitUsage;
+}
+
+bool sanitizeUtf8(std::string& text) {
+    std::string out;
+    bool valid = true;
+    const size_t n = text.size();
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = byte(i);
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (b < 0x80) {
+            len = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        }
+        // Accept the longest well-formed prefix; a maximal ill-formed part becomes one U+FFFD.
+        size_t good = len == 0 ? 0 : 1;
+        if (len > 1) {
+            if (i + 1 < n && byte(i + 1) >= lo && byte(i + 1) <= hi) {
+                good = 2;
+                while (good < len && i + good < n && (byte(i + good) & 0xC0) == 0x80) ++good;
+            }
+        }
+        if (len != 0 && good == len) {
+            out.append(text, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            valid = false;
+            i += good == 0 ? 1 : good;
+        }
+    }
+    if (!valid) text.swap(out);
+    return valid;
+}
+
+std::vector<std::string> inputItems(const Args& args, size_t first, bool& hadInvalid) {
+    std::vector<std::string> items;
+    hadInvalid = false;
+    const auto& pos = args.positional();
+    if (pos.size() > first) {
+        for (size_t i = first; i < pos.size(); ++i) {
+            std::string item = pos[i];
+            if (!sanitizeUtf8(item)) {
+                std::fprintf(stderr, "orv: argument %zu: invalid UTF-8 replaced with U+FFFD\n", i + 1);
+                hadInvalid = true;
+            }
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+    std::string line;
+    size_t lineNumber = 0;
+    while (std::getline(std::cin, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!sanitizeUtf8(line)) {
+            std::fprintf(stderr, "orv: line %zu: invalid UTF-8 replaced with U+FFFD\n", lineNumber);
+            hadInvalid = true;
+        }
+        items.push_back(std::move(line));
+    }
+    return items;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace orvcli

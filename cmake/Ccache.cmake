@@ -1,0 +1,5 @@
+find_program(ORV_CCACHE ccache)
+if(ORV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ORV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORV_CCACHE})
+endif()
