@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Packs data items into one package file.
 
-Usage: mkpkg.py OUTPUT NAME=FILE...
+Usage: mkpkg.py OUTPUT (NAME=FILE | @DIR)...
+
+NAME=FILE adds one item; @DIR adds every file under DIR, named by its path relative to DIR
+(with "/" separators), so a stage can write a whole tree of items.
 
 Layout (all integers little-endian, 32-bit unless stated):
     0   magic "ORVPKG\\0\\0" (8 bytes)
@@ -13,6 +16,7 @@ Layout (all integers little-endian, 32-bit unless stated):
 Offsets count from the start of the package. Item names are paths such as "versions" or
 "orvdt48l-coll/ucadata.orv"; readers look them up by binary search.
 """
+import os
 import struct
 import sys
 
@@ -47,10 +51,25 @@ def build(items):
 def main():
     out, specs = sys.argv[1], sys.argv[2:]
     items, seen = [], set()
+    pairs = []
     for spec in specs:
+        if spec.startswith("@"):
+            root = spec[1:]
+            for dirpath, dirnames, files in os.walk(root):
+                dirnames.sort()
+                for f in sorted(files):
+                    path = os.path.join(dirpath, f)
+                    pairs.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
+            continue
         name, sep, path = spec.partition("=")
-        if not sep or not name or name in seen:
-            sys.exit(f"mkpkg: bad or repeated item spec '{spec}'")
+        if not sep or not name:
+            sys.exit(f"mkpkg: bad item spec '{spec}'")
+        pairs.append((name, path))
+    for name, path in pairs:
+        if name in seen:
+            sys.exit(f"mkpkg: item '{name}' given twice")
+        if not name.isascii():
+            sys.exit(f"mkpkg: item name '{name}' is not ASCII")
         seen.add(name)
         with open(path, "rb") as f:
             items.append((name, f.read()))
