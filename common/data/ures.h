@@ -55,7 +55,8 @@ typedef enum UResType {
 } UResType;
 
 /**
- * Opens the bundle of `locale` (keywords after "@" are ignored; NULL or "" is the root) in
+ * Opens the bundle of `locale` (keywords after "@" are ignored; NULL is the default locale,
+ * "" the root) in
  * `packageName`, with fallback. The status becomes U_WARN_USING_FALLBACK when a parent's bundle
  * was opened, U_WARN_USING_DEFAULT when only the root's was.
  */

@@ -24,6 +24,7 @@
 #include "resdata.h"
 #include "ucln.h"
 #include "udata.h"
+#include "uloc.h"
 #include "umutex.h"
 
 ORV_NAMESPACE_BEGIN
@@ -643,7 +644,9 @@ UResourceBundle* openTop(const char* packageName, const char* locale, bool fallb
         return nullptr;
     }
     const std::string package = packageOf(packageName);
-    const std::string name = locale == nullptr ? std::string() : std::string(locale);
+    // NULL is the default locale, "" the root.
+    const char* requested = locale != nullptr ? locale : uloc_getDefault();
+    const std::string name = requested == nullptr ? std::string() : std::string(requested);
     UErrorCode warning = U_OK, local = U_OK;
     orv::BundleEntry* entry;
     if (fallback) {

@@ -17,9 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "resbund.h"
 #include "resdata.h"
 #include "ucln.h"
 #include "udata.h"
+#include "uloc.h"
 #include "ures.h"
 
 namespace {
@@ -126,7 +128,6 @@ TEST_F(Bundles, OpenFollowsTheParentChain) {
         {"xx_YY", U_WARN_USING_DEFAULT, "root", "Hello"},
         {"root", U_OK, "root", "Hello"},
         {"", U_OK, "root", "Hello"},
-        {nullptr, U_OK, "root", "Hello"},
         {"iw", U_OK, "he", "Shalom"},          // %%ALIAS: the bundle stands for "he"
         {"iw_IL", U_WARN_USING_FALLBACK, "he", "Shalom"},
     };
@@ -146,6 +147,14 @@ TEST_F(Bundles, OpenFollowsTheParentChain) {
         EXPECT_EQ(ures_getLocaleByType(b.p, ULOC_REQUESTED_LOCALE, &status), nullptr);
         EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
     }
+}
+
+TEST_F(Bundles, NullLocaleIsTheDefault) {
+    UErrorCode status = U_OK, expected = U_OK;
+    Handle byNull(ures_open(kPkg, nullptr, &status));
+    Handle byName(ures_open(kPkg, uloc_getDefault(), &expected));
+    EXPECT_EQ(status, expected);
+    EXPECT_STREQ(ures_getLocale(byNull.p, &status), ures_getLocale(byName.p, &status));
 }
 
 TEST_F(Bundles, LookupsWithFallbackWalkTheChain) {
@@ -412,6 +421,50 @@ TEST_F(Bundles, IterationAndFillIn) {
     status = U_OK;
     Handle copy(ures_clone(fill.p, &status));
     EXPECT_EQ(narrow(ures_getString(copy.p, &n, &status), n), "text");
+}
+
+TEST_F(Bundles, ResourceBundleWrapsTheHandles) {
+    UErrorCode status = U_OK;
+    orv::ResourceBundle de(kPkg, orv::Locale("de_CH"), status);
+    ASSERT_EQ(status, U_OK);
+    EXPECT_STREQ(de.getLocale().getName(), "de_CH");
+    orv::ResourceBundle numbers = de.getWithFallback("NumberElements", status);
+    EXPECT_EQ(status, U_WARN_USING_FALLBACK);
+    EXPECT_STREQ(numbers.getLocale().getName(), "de");
+    EXPECT_STREQ(numbers.getLocale(ULOC_VALID_LOCALE, status).getName(), "de_CH");
+    status = U_OK;
+    const orv::UnicodeString greeting = de.getStringEx("greeting", status);
+    int32_t n = 0;
+    const UChar* raw = ures_getStringByKey(de.getUResourceBundle(), "greeting", &n, &status);
+    EXPECT_EQ(greeting.length(), n);
+    EXPECT_EQ(greeting.getBuffer(), raw);  // an alias of the data, not a copy
+    EXPECT_EQ(greeting, orv::UnicodeString(true, raw, n));
+
+    // A failed lookup yields an empty bundle; its getters fail cleanly.
+    orv::ResourceBundle none = de.get("nothing", status);
+    EXPECT_EQ(status, U_ERR_MISSING_RESOURCE);
+    EXPECT_EQ(none.getUResourceBundle(), nullptr);
+    status = U_OK;
+    EXPECT_TRUE(none.getString(status).isBogus());
+    EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+
+    // Copies are independent handles; iteration walks the table.
+    status = U_OK;
+    orv::ResourceBundle root(kPkg, orv::Locale("root"), status);
+    orv::ResourceBundle arr = root.get("types", status).get("arr", status);
+    orv::ResourceBundle copy(arr);
+    EXPECT_EQ(copy.getStringEx(0, status), arr.getNextString(status));
+    EXPECT_TRUE(arr.hasNext());
+    EXPECT_EQ(arr.getNext(status).getInt(status), 1);
+    EXPECT_EQ(arr.getNext(status).getType(), URES_TABLE);
+    EXPECT_FALSE(arr.hasNext());
+    EXPECT_TRUE(copy.hasNext());
+    EXPECT_EQ(status, U_OK);
+    orv::ResourceBundle* heap = copy.clone();
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(heap->getSize(), 3);
+    EXPECT_EQ(heap->getDynamicClassID(), orv::ResourceBundle::getStaticClassID());
+    delete heap;
 }
 
 TEST_F(Bundles, StatusConventions) {
