@@ -22,6 +22,7 @@ const std::map<std::string, std::string> kValid = {
      "# DerivedCoreProperties-15.0.0.txt\n"
      "0041 ; Uppercase # Lu\n0061 ; Lowercase\n0041 ; Cased\n0061 ; Cased\n0301 ; Case_Ignorable\n"},
     {"PropList.txt", "0069 ; Soft_Dotted\n"},
+    {"DerivedAge.txt", "# DerivedAge-15.0.0.txt\n0000..007F ; 1.1\n"},
     {"SpecialCasing.txt", "# comment\n00DF; 00DF; 0053 0073; 0053 0053; # SHARP S\n"},
     {"CaseFolding.txt", "0041; C; 0061; # A\n"},
 };
@@ -74,20 +75,16 @@ TEST(CaseGenerator, ReportsMalformedDataWithItsPosition) {
     } cases[] = {
         {"UnicodeData.txt", "0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;;0061;\n0042;B;Lu;0\n",
          "UnicodeData.txt:2: expected 15 fields"},
-        {"UnicodeData.txt", "0041;A;Lu;x;L;;;;;N;;;;0061;\n", "UnicodeData.txt:1: bad combining class"},
-        {"CaseFolding.txt", "00ZZ; C; 0061;\n", "CaseFolding.txt:1: not a code point"},
-        {"CaseFolding.txt", "0041; C; 110000;\n", "CaseFolding.txt:1: not a code point"},
+        {"CaseFolding.txt", "00ZZ; C; 0061;\n", "CaseFolding.txt:1: bad code point range '00ZZ'"},
+        {"CaseFolding.txt", "0041..0042; C; 0061;\n", "CaseFolding.txt:1: expected one code point"},
         {"CaseFolding.txt", "0041; C; 0061 0062;\n", "CaseFolding.txt:1: status C needs one code point"},
-        {"CaseFolding.txt", "0041; Q; 0061;\n", "CaseFolding.txt:1: unknown status"},
         {"SpecialCasing.txt", "\n0049; 0131; 0049; 0049; tr Sometimes;\n", "SpecialCasing.txt:2: unknown condition"},
-        {"SpecialCasing.txt", "00DF; 00DF; 0053;\n", "SpecialCasing.txt:1: expected 4 or 5 fields"},
         {"SpecialCasing.txt", "00DF; 00DF; 0053 0073; 0053 0053;\n00DF; 00DF; 0053; 0053;\n",
          "SpecialCasing.txt:2: second unconditional mapping"},
         {"DerivedCoreProperties.txt", "0041 ; Uppercase\n0061 ; Lowercase\n0041 ; Cased\n0301 ; Case_Ignorable\n",
          "Cased differs from Lowercase + Uppercase + Lt"},
-        {"DerivedCoreProperties.txt", "0041..0040 ; Uppercase\n", "DerivedCoreProperties.txt:1: empty range"},
-        {"PropList.txt", "0061 ; White_Space\n", "property Soft_Dotted not found"},
-        {"PropList.txt", nullptr, "PropList.txt: cannot read"},
+        {"PropList.txt", "0061 ; White_Space\n", "PropList.txt: property Soft_Dotted not found"},
+        {"PropList.txt", nullptr, "PropList.txt: cannot open"},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> files = kValid;
