@@ -381,7 +381,6 @@ private:
     int32_t doIndexOfCodePoint(UChar32 c, int32_t start, int32_t length, UBool last) const;
     void setToUTF8(const char* utf8, int32_t length);
     void appendUTF8(std::string& out) const;
-    friend class CharString;
 
     UChar* fArray;
     int32_t fLength;

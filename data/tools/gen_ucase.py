@@ -397,7 +397,21 @@ def build(ucd):
             words[c] = word
 
     reverse_table = sorted((tuple(encode_utf16(f)), c, pool.ref(f)) for f, cs in reverse.items() for c in cs)
-    return words, exceptions, closure_items, cond_records, languages, pool, reverse_table
+    # ASCII fast path of the string functions: root mappings, 0x80 marking the code points that
+    # a language (or, for folding, the Turkic option) may map otherwise.
+    ascii = {"lower": [], "upper": [], "fold": []}
+    for c in range(0x80):
+        fl, fu, _ = full_maps(c)
+        for name, m in (("lower", fl), ("upper", fu), ("fold", full_fold(c))):
+            if len(m) != 1 or m[0] >= 0x80:
+                raise InputError(f"U+{c:04X}: {name} mapping leaves ASCII")
+        if any(not e[1] for e in cond_by_cp.get(c, [])):
+            raise InputError(f"U+{c:04X}: language-independent condition on ASCII")
+        language = 0x80 if c in cond_by_cp else 0
+        ascii["lower"].append(fl[0] | language)
+        ascii["upper"].append(fu[0] | language)
+        ascii["fold"].append(full_fold(c)[0] | (0x80 if c in fold_turkic else 0))
+    return words, exceptions, closure_items, cond_records, languages, pool, reverse_table, ascii
 
 
 def build_trie(words):
@@ -450,7 +464,7 @@ def unicode_version(ucd):
 
 
 def write(out_path, ucd):
-    words, exceptions, closure_items, conds, languages, pool, reverse = build(ucd)
+    words, exceptions, closure_items, conds, languages, pool, reverse, ascii = build(ucd)
     index, supplementary, data = build_trie(words)
     version = unicode_version(ucd)
     o = []
@@ -480,10 +494,12 @@ def write(out_path, ucd):
     for lang in languages or ["?"]:
         o.append(f'    {{"{lang}", "{ALPHA3.get(lang, "")}"}},')
     o.append("};\n")
+    for name in ("lower", "upper", "fold"):
+        o.append(f"const uint8_t kAscii{name.title()}[128] = {{\n{hex_rows(ascii[name], 2, 16)}\n}};\n")
     o.append("}  // namespace\n")
     o.append("extern const UCaseProps gCaseProps = {")
     o.append("    kIndex, kSupplementaryIndex, kData, kExceptions, kClosure, kConditions, kStrings, kFoldStrings,")
-    o.append(f"    {len(reverse)}, kLanguages, {len(languages)},")
+    o.append(f"    {len(reverse)}, kLanguages, {len(languages)}, kAsciiLower, kAsciiUpper, kAsciiFold,")
     o.append("};\n")
     o.append("ORV_NAMESPACE_END\n")
     size = 2 * len(index) + 2 * len(supplementary) + 4 * len(data) + 44 * len(exceptions) + \
