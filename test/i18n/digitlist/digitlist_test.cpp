@@ -108,6 +108,7 @@ TEST(DigitListDouble, RandomBitPatternsRoundTrip) {
         if (i % 7 == 0) bits &= 0xFFFFFFFFFF000000ull;  // short significands
         double v;
         memcpy(&v, &bits, sizeof v);
+        if (i % 5 == 0) v = double(bits % 100000000) / double(1 + bits % 9973);  // everyday sizes
         if (!isfinite(v)) continue;
         DigitList d;
         d.set(v);
