@@ -11,6 +11,10 @@
 #include <string.h>
 
 #include "cmemory.h"
+#include "ucase.h"
+#include "unistr.h"
+#include "ustrcase.h"
+#include "utf16.h"
 
 namespace {
 
@@ -352,6 +356,24 @@ int32_t hashUnits(uint64_t length, UnitAt unit) {
     return finish(h, length);
 }
 
+/** The same hash fed one unit at a time, for units produced on the fly. */
+class UnitHasher {
+public:
+    void add(uint32_t unit) {
+        word_ |= uint64_t(unit) << (16 * (n_ % 4));
+        if (++n_ % 4 == 0) {
+            h_ = absorb(h_, word_);
+            word_ = 0;
+        }
+    }
+    int32_t result() const { return finish(n_ % 4 != 0 ? absorb(h_, word_) : h_, n_); }
+
+private:
+    uint64_t h_ = kHashSeed;
+    uint64_t word_ = 0;
+    uint64_t n_ = 0;
+};
+
 uint64_t ucharsLength(const UChar* s) {
     const UChar* p = s;
     while (*p != 0) ++p;
@@ -624,3 +646,58 @@ ORV_CAPI UBool uhash_compareLong(const UElement key1, const UElement key2) {
 ORV_CAPI void uhash_freeBlock(void* obj) { uprv_free(obj); }
 
 ORV_CAPI void uhash_deleteHashtable(void* obj) { uhash_close(static_cast<UHashtable*>(obj)); }
+
+ORV_CAPI int32_t uhash_hashUnicodeString(const UElement key) {
+    const orv::UnicodeString* s = static_cast<const orv::UnicodeString*>(key.pointer);
+    if (s == nullptr || s->isBogus()) return 0;
+    return uhash_hashUCharsN(s->getBuffer(), s->length());
+}
+
+ORV_CAPI UBool uhash_compareUnicodeString(const UElement key1, const UElement key2) {
+    const orv::UnicodeString* a = static_cast<const orv::UnicodeString*>(key1.pointer);
+    const orv::UnicodeString* b = static_cast<const orv::UnicodeString*>(key2.pointer);
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    return *a == *b;
+}
+
+ORV_CAPI int32_t uhash_hashCaselessUnicodeString(const UElement key) {
+    const orv::UnicodeString* s = static_cast<const orv::UnicodeString*>(key.pointer);
+    if (s == nullptr || s->isBogus()) return 0;
+    // Full folding is context-free, so folding code point by code point gives the folded string.
+    const UChar* units = s->getBuffer();
+    int32_t length = s->length();
+    UnitHasher hasher;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(units, i, length, c);
+        const UChar* mapping = nullptr;
+        int32_t r = ucase_toFullFolding(nullptr, c, &mapping, U_FOLD_CASE_DEFAULT);
+        if (r >= 0 && r <= UCASE_MAX_STRING_LENGTH) {
+            for (int32_t k = 0; k < r; ++k) hasher.add(mapping[k]);
+            continue;
+        }
+        UChar32 folded = r < 0 ? ~r : r;
+        if (folded <= 0xFFFF) {
+            hasher.add(uint32_t(folded));
+        } else {
+            hasher.add(U16_LEAD(folded));
+            hasher.add(U16_TRAIL(folded));
+        }
+    }
+    return hasher.result();
+}
+
+ORV_CAPI UBool uhash_compareCaselessUnicodeString(const UElement key1, const UElement key2) {
+    const orv::UnicodeString* a = static_cast<const orv::UnicodeString*>(key1.pointer);
+    const orv::UnicodeString* b = static_cast<const orv::UnicodeString*>(key2.pointer);
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    if (a->isBogus() || b->isBogus()) return a->isBogus() && b->isBogus();
+    UErrorCode status = U_OK;
+    return u_strCaseCompare(a->getBuffer(), a->length(), b->getBuffer(), b->length(),
+                            U_FOLD_CASE_DEFAULT, &status) == 0 &&
+           U_SUCCESS(status);
+}
+
+ORV_CAPI void uhash_deleteUnicodeString(void* obj) { delete static_cast<orv::UnicodeString*>(obj); }
