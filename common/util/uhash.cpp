@@ -665,10 +665,16 @@ ORV_CAPI int32_t uhash_hashCaselessUnicodeString(const UElement key) {
     const orv::UnicodeString* s = static_cast<const orv::UnicodeString*>(key.pointer);
     if (s == nullptr || s->isBogus()) return 0;
     // Full folding is context-free, so folding code point by code point gives the folded string.
+    // ASCII folds exactly to its lowercase; the fast path skips the case data for it (IDs and
+    // keys are mostly ASCII, and the general lookup is several times slower).
     const UChar* units = s->getBuffer();
     int32_t length = s->length();
     UnitHasher hasher;
     for (int32_t i = 0; i < length;) {
+        if (units[i] < 0x80) {
+            hasher.add(uint8_t(asciiLower(char(units[i++]))));
+            continue;
+        }
         UChar32 c;
         U16_NEXT(units, i, length, c);
         const UChar* mapping = nullptr;
@@ -694,9 +700,18 @@ ORV_CAPI UBool uhash_compareCaselessUnicodeString(const UElement key1, const UEl
     if (a == b) return true;
     if (a == nullptr || b == nullptr) return false;
     if (a->isBogus() || b->isBogus()) return a->isBogus() && b->isBogus();
+    // ASCII prefix: it folds one to one, so the foldings agree up to i exactly when the lowered
+    // units do, and the rest is decided by the suffixes (folding is context-free).
+    const UChar* x = a->getBuffer();
+    const UChar* y = b->getBuffer();
+    int32_t xLength = a->length(), yLength = b->length();
+    int32_t i = 0;
+    for (; i < xLength && i < yLength && x[i] < 0x80 && y[i] < 0x80; ++i) {
+        if (asciiLower(char(x[i])) != asciiLower(char(y[i]))) return false;
+    }
+    if (i == xLength && i == yLength) return true;
     UErrorCode status = U_OK;
-    return u_strCaseCompare(a->getBuffer(), a->length(), b->getBuffer(), b->length(),
-                            U_FOLD_CASE_DEFAULT, &status) == 0 &&
+    return u_strCaseCompare(x + i, xLength - i, y + i, yLength - i, U_FOLD_CASE_DEFAULT, &status) == 0 &&
            U_SUCCESS(status);
 }
 
