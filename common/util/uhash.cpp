@@ -153,10 +153,19 @@ bool reallocate(UHashtable* t, int32_t newCapacity) {
  * Makes room for one more entry in a full (or absent) entry array: compacts in place when that
  * frees enough, else resizes by the policy. Sets the status and changes nothing on failure.
  */
-bool makeRoom(UHashtable* t, UErrorCode* status) {
+/** The capacity a rebuild aims at: room for twice the live entries, at least the initial size. */
+int32_t targetCapacity(const UHashtable* t) {
     int32_t live = t->count + 1;
     int32_t want = live > kMaximumCapacity / 2 ? kMaximumCapacity : 2 * live;
-    if (want < t->initialCapacity) want = t->initialCapacity;
+    return want < t->initialCapacity ? t->initialCapacity : want;
+}
+
+/** Under U_GROW_AND_SHRINK, a rebuild moves to a smaller block only below a quarter. */
+bool shrinks(const UHashtable* t, int32_t want) { return want < t->capacity / 4; }
+
+bool makeRoom(UHashtable* t, UErrorCode* status) {
+    int32_t live = t->count + 1;
+    int32_t want = targetCapacity(t);
     int32_t newCapacity;
     switch (t->resizePolicy) {
     case U_FIXED:
@@ -173,7 +182,7 @@ bool makeRoom(UHashtable* t, UErrorCode* status) {
         newCapacity = want > t->capacity ? want : t->capacity;
         break;
     default:  // U_GROW_AND_SHRINK: shrink only well below the capacity, to avoid churn
-        newCapacity = (want <= t->capacity && want >= t->capacity / 4) ? t->capacity : want;
+        newCapacity = (want <= t->capacity && !shrinks(t, want)) ? t->capacity : want;
         break;
     }
     if (live > kMaximumCapacity) {
@@ -191,10 +200,12 @@ bool makeRoom(UHashtable* t, UErrorCode* status) {
     return true;
 }
 
-/** A shrinking table holding few entries for its size: the next insertion rebuilds it. */
+/**
+ * A shrinking table holding few entries for its size: the next insertion rebuilds it into a
+ * smaller block (exactly when makeRoom would shrink, so a rebuild never leaves it sparse).
+ */
 bool isSparse(const UHashtable* t) {
-    return t->resizePolicy == U_GROW_AND_SHRINK && t->capacity > t->initialCapacity &&
-           t->count < t->capacity / 8;
+    return t->resizePolicy == U_GROW_AND_SHRINK && shrinks(t, targetCapacity(t));
 }
 
 /** After the last entry went away: forget the removed entries, or the storage itself. */
