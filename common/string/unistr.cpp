@@ -734,6 +734,7 @@ int8_t UnicodeString::compare(const UChar* srcChars, int32_t srcLength) const {
 }
 
 int8_t UnicodeString::compare(int32_t start, int32_t length, const UChar* srcChars) const {
+    pinIndices(start, length);  // srcChars holds as many units as the pinned range
     return doCompare(start, length, srcChars, 0, length);
 }
 

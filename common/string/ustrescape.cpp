@@ -3,7 +3,6 @@
 // UChar arrays, UnicodeStrings, invariant char strings and rule text.
 #include <string.h>
 
-#include "uinvchar.h"
 #include "ustring.h"
 #include "utf.h"
 
@@ -105,9 +104,11 @@ UChar32 unescapeOne(UNESCAPE_CHAR_AT charAt, int32_t* offset, int32_t length, vo
     return result;
 }
 
-UChar invariantCharAt(int32_t offset, void* context) {
+// u_unescape reads its char string as ASCII: the variant characters { and } are part of
+// the \x{...} form, and this library only runs where char text is ASCII-based.
+UChar asciiCharAt(int32_t offset, void* context) {
     uint8_t c = uint8_t(static_cast<const char*>(context)[offset]);
-    return uprv_isInvariantChar_(c) ? UChar(c) : UChar(0xfffd);
+    return c < 0x80 ? UChar(c) : UChar(0xfffd);
 }
 
 }  // namespace
@@ -125,13 +126,13 @@ ORV_CAPI int32_t u_unescape(const char* src, UChar* dest, int32_t capacity) {
     int32_t out = 0;
     for (int32_t i = 0; i < length;) {
         if (src[i] != '\\') {
-            if (out < capacity) dest[out] = invariantCharAt(i, const_cast<char*>(src));
+            if (out < capacity) dest[out] = asciiCharAt(i, const_cast<char*>(src));
             ++out;
             ++i;
             continue;
         }
         ++i;
-        UChar32 c = u_unescapeAt(invariantCharAt, &i, length, const_cast<char*>(src));
+        UChar32 c = u_unescapeAt(asciiCharAt, &i, length, const_cast<char*>(src));
         if (c < 0) {
             if (capacity > 0) dest[0] = 0;
             return 0;

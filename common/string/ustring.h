@@ -95,8 +95,8 @@ ORV_CAPI UChar* u_memrchr32(const UChar* s, UChar32 c, int32_t count);
 
 /* ---- UTF conversions ----
  * Each writes the result into (dest, capacity) under the output-buffer rules, stores the
- * full result length in *pDestLength when that is not NULL, and returns dest on success or
- * NULL on failure. srcLength -1 means NUL-terminated; src NULL is allowed only with
+ * full result length in *pDestLength when that is not NULL, and returns dest (NULL for an
+ * illegal argument, ill-formed input without substitution, or entry with a failure). srcLength -1 means NUL-terminated; src NULL is allowed only with
  * srcLength 0. Reading stops at the end of the source: a truncated sequence at the end is
  * ill-formed input like any other.
  *
@@ -155,8 +155,8 @@ typedef UChar (*UNESCAPE_CHAR_AT)(int32_t offset, void* context);
 ORV_CAPI UChar32 u_unescapeAt(UNESCAPE_CHAR_AT charAt, int32_t* offset, int32_t length, void* context);
 
 /**
- * Unescapes the NUL-terminated invariant-character string src into dest under the
- * output-buffer rules (without a status: the full length is returned and a NUL added when
+ * Unescapes the NUL-terminated ASCII string src (bytes above 0x7F become U+FFFD) into dest
+ * under the output-buffer rules (without a status: the full length is returned and a NUL added when
  * there is room). A malformed escape makes the result empty: returns 0 (and writes a NUL
  * when capacity > 0). dest may be NULL with capacity 0 to preflight.
  */

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "locid.h"
 #include "test_util.h"
 #include "unistr.h"
+#include "ustrcase.h"
 #include "ustring.h"
 
 using orv::UnicodeString;
@@ -750,6 +752,76 @@ TEST(UnicodeStringClass, IsAReplaceable) {
     c->extractBetween(1, 3, out);
     EXPECT_EQ(U16(out), u"\U00010000");
     delete c;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- case mapping (the mappings themselves are tested with ustrcase) ----
+
+TEST(UnicodeStringCase, MapsAndFoldsWholeStrings) {
+    const struct {
+        const char16_t* in;
+        const char* locale;
+        const char16_t* lower;
+        const char16_t* upper;
+    } cases[] = {
+        {u"Stra\u00dfe", "", u"stra\u00dfe", u"STRASSE"},  // ß grows to SS
+        {u"I\u0130i", "", u"ii\u0307i", u"I\u0130I"},
+        {u"I\u0130i", "tr", u"\u0131ii", u"I\u0130\u0130"},
+        {u"\u039f\u0394\u039f\u03a3", "", u"\u03bf\u03b4\u03bf\u03c2", u"\u039f\u0394\u039f\u03a3"},  // final sigma
+        {u"\U00010400x\xd800", "", u"\U00010428x\xd800", u"\U00010400X\xd800"},
+        {u"", "", u"", u""},
+    };
+    for (const auto& c : cases) {
+        UnicodeString lower(c.in), upper(c.in);
+        EXPECT_EQ(U16(lower.toLower(c.locale)), c.lower) << hexUnits(c.in, 4) << " " << c.locale;
+        EXPECT_EQ(U16(upper.toUpper(c.locale)), c.upper) << hexUnits(c.in, 4) << " " << c.locale;
+    }
+    UnicodeString turkish(u"I");
+    EXPECT_EQ(U16(turkish.toLower(orv::Locale("tr_TR"))), u"\u0131");
+    EXPECT_EQ(U16(UnicodeString(u"I").toUpper(static_cast<const char*>(nullptr))), u"I");
+    EXPECT_EQ(U16(UnicodeString(u"Stra\u00dfe\u0130").foldCase()), u"strasse" u"i\u0307");
+    EXPECT_EQ(U16(UnicodeString(u"I\u0130").foldCase(U_FOLD_CASE_EXCLUDE_SPECIAL_I)), u"\u0131i");
+
+    // A long string grows past the first guess; a writable alias keeps its buffer when it fits.
+    UnicodeString many(200, UChar32(0xdf), 200);
+    EXPECT_EQ(many.toUpper().length(), 400);
+    UChar buffer[16] = {u'a', u'b', u'c'};
+    UnicodeString alias(buffer, 3, 16);
+    alias.toUpper();
+    EXPECT_EQ(alias.getBuffer(), buffer);
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer), 3), u"ABC");
+    UnicodeString bogus;
+    bogus.setToBogus();
+    EXPECT_TRUE(bogus.toUpper().isBogus());
+    static const char16_t text[] = u"MiXed";
+    UnicodeString readonly(TRUE, text, -1);
+    readonly.toLower();
+    EXPECT_EQ(U16(readonly), u"mixed");
+    EXPECT_EQ(std::u16string(text), u"MiXed");
+}
+
+TEST(UnicodeStringCase, CaseCompareWithRanges) {
+    UnicodeString s(u"xxSTRASSExx");
+    EXPECT_EQ(s.caseCompare(2, 7, UnicodeString(u"stra\u00dfe"), U_FOLD_CASE_DEFAULT), 0);
+    EXPECT_EQ(s.caseCompare(2, 7, UnicodeString(u"--stra\u00dfe--"), 2, 6, 0), 0);
+    EXPECT_EQ(s.caseCompareBetween(2, 9, UnicodeString(u"--stra\u00dfe--"), 2, 8, 0), 0);
+    EXPECT_EQ(s.caseCompare(2, 7, UC(u"STRASSEzz"), 0), 0);  // as many units as the range
+    EXPECT_LT(s.caseCompare(2, 7, UC(u"strassf"), 0, -1, 0), 0);
+    EXPECT_EQ(UnicodeString(u"ABC").caseCompare(UnicodeString(u"abc"), 0), 0);
+    EXPECT_GT(UnicodeString(u"abd").caseCompare(UC(u"ABC"), -1, 0), 0);
+    EXPECT_EQ(UnicodeString(u"\u0130").caseCompare(UnicodeString(u"i\u0307"), 0), 0);
+    EXPECT_NE(UnicodeString(u"\u0130").caseCompare(UnicodeString(u"i\u0307"), U_FOLD_CASE_EXCLUDE_SPECIAL_I), 0);
+    // Code-point order where foldings differ in a supplementary character.
+    UnicodeString sup(u"\U00010000"), bmp(u"\uff61");
+    EXPECT_LT(bmp.caseCompare(sup, U_COMPARE_CODE_POINT_ORDER), 0);
+    EXPECT_GT(bmp.caseCompare(sup, 0), 0);
+    UnicodeString bogus;
+    bogus.setToBogus();
+    EXPECT_LT(bogus.caseCompare(UnicodeString(), 0), 0);
+    EXPECT_GT(UnicodeString().caseCompare(bogus, 0), 0);
 }
 
 }  // namespace
