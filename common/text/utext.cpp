@@ -573,7 +573,8 @@ const UTextFuncs kCharIterFuncs = {
 // one when it ends with a pair); a segment yields at most one unit per 3 bytes, except the
 // last, so the byte span of a chunk stays below kUTF8ChunkBytes. Reading on from one end of
 // the chunk builds a full chunk; a jump elsewhere builds a short one (kUTF8JumpUnits), since
-// a seek is often followed by a short read only (random access got 3 times faster so).
+// a seek is often followed by a short read only (random seeks in bench_utext went from 1.3
+// to 3.2 million a second so).
 
 enum {
     kUTF8ChunkUnits = 128,

@@ -179,12 +179,13 @@ struct UText {
 /** utext_setNativeIndex, inline for a natively indexed chunk offset not on a trail unit. */
 #define UTEXT_SETNATIVEINDEX(ut, ix)                                                       \
     do {                                                                                   \
-        int64_t utsni_offset_ = (int64_t)(ix) - (ut)->chunkNativeStart;                    \
+        int64_t utsni_index_ = (int64_t)(ix);                                              \
+        int64_t utsni_offset_ = utsni_index_ - (ut)->chunkNativeStart;                     \
         if (utsni_offset_ >= 0 && utsni_offset_ < (int64_t)(ut)->nativeIndexingLimit &&    \
             ((ut)->chunkContents[utsni_offset_] & 0xfc00) != 0xdc00) {                     \
             (ut)->chunkOffset = (int32_t)utsni_offset_;                                    \
         } else {                                                                           \
-            utext_setNativeIndex((ut), (ix));                                              \
+            utext_setNativeIndex((ut), utsni_index_);                                      \
         }                                                                                  \
     } while (0)
 
