@@ -221,8 +221,8 @@ ORV_CAPI UText* utext_openCharacterIterator(UText* ut, orv::CharacterIterator* c
 
 /**
  * A copy of src in dest (NULL: a new heap UText), at the same position. A shallow clone reads
- * the same text; a deep one owns a copy of it (and, when src is writable, edits only that
- * copy). readOnly makes the clone read-only. A shallow clone of a writable text must be
+ * the same text (which must outlive it, also when src owns it); a deep one owns a copy of it
+ * (and, when src is writable, edits only that copy). readOnly makes the clone read-only. A shallow clone of a writable text must be
  * read-only (else U_ERR_ILLEGAL_ARGUMENT): two UTexts that could both edit one text would
  * leave each other's chunk pointing at replaced storage. A deep clone of a Replaceable that
  * cannot clone itself is U_ERR_UNSUPPORTED.
