@@ -24,9 +24,11 @@ int32_t mappingResult(const UCaseProps* csp, UChar32 c, uint32_t mapping, const 
     return m == c ? ~c : m;
 }
 
-// The language of a locale ID that the conditional mappings name: 0 for none of them, k for
-// languages[k - 1]. Only the first subtag counts, compared without regard to ASCII case.
-int32_t languageOf(const UCaseProps* csp, const char* locale) {
+}  // namespace
+
+// 0 for none of the languages of the conditional mappings, k for languages[k - 1]. Only the
+// first subtag counts, compared without regard to ASCII case.
+int32_t caseLanguage(const UCaseProps* csp, const char* locale) {
     if (locale == nullptr) return 0;
     char lang[5];
     int32_t n = 0;
@@ -49,10 +51,12 @@ int32_t languageOf(const UCaseProps* csp, const char* locale) {
     return 0;
 }
 
+namespace {
+
 int32_t cachedLanguage(const UCaseProps* csp, const char* locale, int32_t* locCache) {
     // The cache holds the language + 1, so that 0 keeps meaning "not checked yet".
     if (locCache != nullptr && *locCache > 0) return *locCache - 1;
-    int32_t lang = languageOf(csp, locale);
+    int32_t lang = caseLanguage(csp, locale);
     if (locCache != nullptr) *locCache = lang + 1;
     return lang;
 }

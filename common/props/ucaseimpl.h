@@ -59,6 +59,11 @@ struct UCaseProps {
     int32_t foldStringCount;
     const UCaseLanguage* languages;
     int32_t languageCount;
+    // Full mappings of ASCII in the root locale (all stay in ASCII); 0x80 is set where a
+    // language's rules, or for folding the Turkic option, may give another result.
+    const uint8_t* asciiLower;
+    const uint8_t* asciiUpper;
+    const uint8_t* asciiFold;
 };
 
 ORV_NAMESPACE_BEGIN
@@ -90,6 +95,9 @@ enum CaseCondition : uint8_t {
     CONDITION_NEGATED = 0x80
 };
 }  // namespace casebits
+
+// The language of a locale ID for the conditional mappings: 0 when none of theirs.
+int32_t caseLanguage(const UCaseProps* csp, const char* locale);
 
 inline uint32_t caseWord(const UCaseProps* csp, UChar32 c) {
     if (static_cast<uint32_t>(c) < 0x10000) {

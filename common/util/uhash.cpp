@@ -313,19 +313,50 @@ UHashtable* open(UHashFunction keyHash, UKeyComparator keyComp, UValueComparator
     return t;
 }
 
-uint32_t fnv(uint32_t h, uint32_t unit) { return (h ^ unit) * 16777619u; }
+// String hashing: four 16-bit units are packed into one 64-bit word per multiply (the chain of
+// dependent multiplies is what bounds the speed), each step folds the high half back down, and
+// the unit count and a final avalanche finish it. Bytes and UTF-16 units with the same values
+// pack identically, so every string hash agrees on the same unit sequence.
+constexpr uint64_t kHashSeed = 0x243F6A8885A308D3u;  // fixed: no per-process seed
+constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15u;
 
-// Spreads FNV's weak high bits: the final mix of a well-known 32-bit hash finaliser.
-int32_t finish(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
+uint64_t absorb(uint64_t h, uint64_t word) {
+    h = (h ^ word) * kHashMultiplier;
+    return h ^ (h >> 32);
+}
+
+int32_t finish(uint64_t h, uint64_t units) {
+    h ^= units;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53u;
+    h ^= h >> 33;
     return int32_t(h & 0x7FFFFFFF);
 }
 
-constexpr uint32_t kFnvBasis = 2166136261u;
+/** Hashes `length` units read by `unit(i)`. */
+template <typename UnitAt>
+int32_t hashUnits(uint64_t length, UnitAt unit) {
+    uint64_t h = kHashSeed;
+    uint64_t n = 0;
+    for (; n + 4 <= length; n += 4) {
+        h = absorb(h, uint64_t(unit(n)) | uint64_t(unit(n + 1)) << 16 |
+                          uint64_t(unit(n + 2)) << 32 | uint64_t(unit(n + 3)) << 48);
+    }
+    if (n < length) {
+        uint64_t word = 0;
+        for (int shift = 0; n < length; ++n, shift += 16) word |= uint64_t(unit(n)) << shift;
+        h = absorb(h, word);
+    }
+    return finish(h, length);
+}
+
+uint64_t ucharsLength(const UChar* s) {
+    const UChar* p = s;
+    while (*p != 0) ++p;
+    return uint64_t(p - s);
+}
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
 
@@ -528,13 +559,8 @@ ORV_CAPI UBool uhash_equals(const UHashtable* hash1, const UHashtable* hash2) {
 
 ORV_CAPI int32_t uhash_hashUCharsN(const UChar* str, int32_t length) {
     if (str == nullptr) return 0;
-    uint32_t h = kFnvBasis;
-    if (length < 0) {
-        for (; *str != 0; ++str) h = fnv(h, *str);
-    } else {
-        for (int32_t i = 0; i < length; ++i) h = fnv(h, str[i]);
-    }
-    return finish(h);
+    uint64_t n = length < 0 ? ucharsLength(str) : uint64_t(length);
+    return hashUnits(n, [str](uint64_t i) { return uint32_t(str[i]); });
 }
 
 ORV_CAPI int32_t uhash_hashUChars(const UElement key) {
@@ -555,13 +581,8 @@ ORV_CAPI UBool uhash_compareUChars(const UElement key1, const UElement key2) {
 
 ORV_CAPI int32_t uhash_hashCharsN(const char* str, int32_t length) {
     if (str == nullptr) return 0;
-    uint32_t h = kFnvBasis;
-    if (length < 0) {
-        for (; *str != 0; ++str) h = fnv(h, uint8_t(*str));
-    } else {
-        for (int32_t i = 0; i < length; ++i) h = fnv(h, uint8_t(str[i]));
-    }
-    return finish(h);
+    uint64_t n = length < 0 ? strlen(str) : uint64_t(length);
+    return hashUnits(n, [str](uint64_t i) { return uint32_t(uint8_t(str[i])); });
 }
 
 ORV_CAPI int32_t uhash_hashChars(const UElement key) {
@@ -579,9 +600,7 @@ ORV_CAPI UBool uhash_compareChars(const UElement key1, const UElement key2) {
 ORV_CAPI int32_t uhash_hashIChars(const UElement key) {
     const char* s = static_cast<const char*>(key.pointer);
     if (s == nullptr) return 0;
-    uint32_t h = kFnvBasis;
-    for (; *s != 0; ++s) h = fnv(h, uint8_t(asciiLower(*s)));
-    return finish(h);
+    return hashUnits(strlen(s), [s](uint64_t i) { return uint32_t(uint8_t(asciiLower(s[i]))); });
 }
 
 ORV_CAPI UBool uhash_compareIChars(const UElement key1, const UElement key2) {

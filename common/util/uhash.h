@@ -23,9 +23,9 @@
 // Null values are not stored: putting a null pointer or a 0 integer removes the key, so that
 // get returning null (or 0) means exactly "absent".
 //
-// Hashing is deterministic (no per-process seed): a 32-bit FNV-1a over the code units followed
-// by a final avalanche, giving a non-negative value that is the same in every run and on every
-// platform. The string hashes agree with each other on the same sequence of unit values
+// Hashing is deterministic (no per-process seed): a multiplicative hash over the code units,
+// four per step, with a final avalanche, giving a non-negative value that is the same in every
+// run and on every platform. The string hashes agree with each other on the same sequence of unit values
 // (uhash_hashUChars, uhash_hashUCharsN, and uhash_hashChars for bytes taken unsigned).
 #ifndef UHASH_H
 #define UHASH_H

@@ -263,7 +263,7 @@ void UVector::insertAt(UElement e, int32_t index, UErrorCode& status) {
     IntOps<UElement>::openGap(elements_, count_, index, e);
 }
 
-void UVector::addElement(void* obj, UErrorCode& status) {
+void UVector::appendSlow(void* obj, UErrorCode& status) {
     insertAt(pointerElement(obj), count_, status);
 }
 

@@ -51,7 +51,13 @@ public:
     UBool operator!=(const UVector& other) const { return !equals(other); }
 
     // Adding. On failure the object stays the caller's.
-    void addElement(void* obj, UErrorCode& status);
+    void addElement(void* obj, UErrorCode& status) {
+        if (U_SUCCESS(status) && count_ < capacity_) {
+            elements_[count_++].pointer = obj;
+        } else {
+            appendSlow(obj, status);
+        }
+    }
     void addElement(int32_t elem, UErrorCode& status);
     /** Like addElement, but the vector always takes obj, deleting it if it cannot be stored. */
     void adoptElement(void* obj, UErrorCode& status);
@@ -129,6 +135,7 @@ public:
 
 private:
     UBool grow(int32_t minimumCapacity, UErrorCode& status);
+    void appendSlow(void* obj, UErrorCode& status);
     void insertAt(UElement e, int32_t index, UErrorCode& status);
     int32_t indexOfElement(UElement key, int32_t startIndex) const;
     UBool sameElement(UElement a, UElement b) const;

@@ -64,6 +64,7 @@ stored once, keys and alias paths once each in the key pool.
 
 Command line:
     bundle.py compile IN.json OUT.res [--locale NAME]
+    bundle.py compile-tree SRC_DIR OUT_DIR STAMP    every SRC_DIR/**/X.json into OUT_DIR/**/X.res
     bundle.py dump FILE.res
 """
 import json
@@ -403,6 +404,26 @@ def main(argv):
             write_bundle(argv[2], tree, locale)
         except (OSError, ValueError) as e:
             sys.exit(f"bundle.py: {argv[1]}: {e}")
+        return
+    if len(argv) == 4 and argv[0] == "compile-tree":
+        src, out, stamp = argv[1:]
+        written = []
+        for dirpath, dirnames, files in os.walk(src):
+            dirnames.sort()
+            for f in sorted(files):
+                if not f.endswith(".json"):
+                    continue
+                path = os.path.join(dirpath, f)
+                rel = os.path.relpath(path, src)[:-5] + ".res"
+                try:
+                    with open(path, encoding="utf-8") as fh:
+                        tree = tree_from_json(json.load(fh))
+                    write_bundle(os.path.join(out, rel), tree)
+                except (OSError, ValueError) as e:
+                    sys.exit(f"bundle.py: {path}: {e}")
+                written.append(rel)
+        with open(stamp, "w") as fh:
+            fh.write("".join(w + "\n" for w in written))
         return
     if len(argv) == 2 and argv[0] == "dump":
         with open(argv[1], "rb") as f:

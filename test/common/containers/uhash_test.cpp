@@ -418,10 +418,10 @@ TEST(Hash, HashFunctionsAreDeterministicAndAgree) {
     const struct {
         const char* key;
         int32_t hash;
-    } golden[] = {{"", 725515275}, {"a", 444641715}, {"collation", 46436534}};
+    } golden[] = {{"", 825508371}, {"a", 548199767}, {"collation", 1515745082}};
     for (const auto& g : golden) EXPECT_EQ(uhash_hashChars(P(g.key)), g.hash) << g.key;
     static const UChar astral[] = {0x00E9, 0xD83D, 0xDE00, 0};
-    EXPECT_EQ(uhash_hashUCharsN(astral, -1), 2011729392);
+    EXPECT_EQ(uhash_hashUCharsN(astral, -1), 833464961);
     EXPECT_EQ(uhash_hashUCharsN(astral, 3), uhash_hashUChars(P(astral)));
 
     const struct {

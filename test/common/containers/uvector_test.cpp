@@ -545,14 +545,14 @@ TEST(IntVectors, SortedInsertAndSetOperations) {
     for (int i = 0; i < 500; ++i) {
         int32_t x = int32_t(rng() % 64) - 32;
         v.sortedInsert(x, status);
-        w.sortedInsert(int64_t(x) << 33, status);
+        w.sortedInsert(int64_t(x) * (int64_t(1) << 33), status);
         model.push_back(x);
     }
     ASSERT_EQ(status, U_OK);
     std::sort(model.begin(), model.end());
     for (size_t i = 0; i < model.size(); ++i) {
         ASSERT_EQ(v.elementAti(int32_t(i)), model[i]);
-        ASSERT_EQ(w.elementAti(int32_t(i)), model[i] << 33);
+        ASSERT_EQ(w.elementAti(int32_t(i)), model[i] * (int64_t(1) << 33));
     }
     UVector32 a(status), b(status);
     for (int32_t x : {1, 2, 3, 2, 5}) a.addElement(x, status);
