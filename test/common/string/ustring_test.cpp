@@ -490,7 +490,8 @@ TEST(CStrings, CopyConcatAndCompare) {
     EXPECT_EQ(u_strncmp(UC(u"ab"), UC(u"ab"), 10), 0);
     EXPECT_GT(u_strncmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff"), 2), 0);
     EXPECT_LT(u_memcmp(UC(u"\U00010000"), UC(u"\uffff"), 1), 0);
-    EXPECT_GT(u_memcmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff"), 1), 0);
+    EXPECT_GT(u_memcmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff\uffff"), 2), 0);
+    EXPECT_LT(u_memcmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff"), 1), 0);  // the lead alone
     EXPECT_EQ(u_strCompare(UC(u"abc"), 2, UC(u"ab"), -1, FALSE), 0);
     EXPECT_LT(u_strCompare(UC(u"ab"), -1, UC(u"abc"), -1, TRUE), 0);
     EXPECT_EQ(u_strCompare(nullptr, 0, UC(u""), -1, FALSE), 0);
