@@ -10,6 +10,11 @@
 ORV_NAMESPACE_BEGIN
 
 class ORV_COMMON_API DataPackage {
+private:
+    // Binary search of an already validated package.
+    static UBool lookup(const uint8_t* bytes, int32_t length, const char* name,
+                        const uint8_t** item, int32_t* itemLength, UErrorCode& status);
+
 public:
     /** Checks the header and entry table of `length` bytes at `bytes`. */
     static UBool validate(const uint8_t* bytes, int32_t length, UErrorCode& status);
