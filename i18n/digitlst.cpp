@@ -432,7 +432,11 @@ void DigitList::setCount(int32_t count) {
         fDecNumber->digits = 1;
         fDecNumber->lsu()[0] = 0;
     } else {
-        if (count > fStorage.getCapacity()) count = fStorage.getCapacity();
+        if (count > fContext.digits) {
+            UErrorCode status = U_OK;
+            ensureCapacity(count, status);  // on failure the count stays within the capacity
+            if (count > fContext.digits) count = fContext.digits;
+        }
         // New places at the least significant end start as 0: digits keep their index.
         int32_t old = fDecNumber->digits;
         if (count > old) {

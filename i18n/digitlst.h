@@ -111,7 +111,7 @@ public:
     void setPositive(UBool positive);
     /** Exponent = d - getCount(). */
     void setDecimalAt(int32_t d);
-    /** Sets the digit count (limited to the capacity; new digits are 0); 0 makes the number 0. */
+    /** Sets the digit count (the storage grows as needed; new digits are 0); 0 makes the number 0. */
     void setCount(int32_t count);
     /** Digit i (0 = most significant) = the low four bits of ch; ignored outside 0..count-1. */
     void setDigit(int32_t i, char ch);

@@ -412,6 +412,15 @@ TEST(DigitListView, AppendAndPlaceTheDecimalPoint) {
     EXPECT_EQ(built.getDouble(), -40.2);
     built.setCount(0);
     EXPECT_TRUE(built.isZero());
+
+    // Setting more digits than fit inside moves the number to the heap.
+    DigitList wide;
+    wide.setCount(50);
+    wide.setDigit(0, '3');
+    wide.setDecimalAt(1);
+    EXPECT_EQ(wide.getCount(), 50);
+    EXPECT_GE(wide.getCapacity(), 50);
+    EXPECT_EQ(decimal(wide), "3." + std::string(49, '0'));
 }
 
 TEST(DigitListText, SyntaxStorageAndBufferRules) {
