@@ -89,6 +89,34 @@ UBool DataPackage::find(const uint8_t* bytes, int32_t length, const char* name,
     return false;
 }
 
+int32_t DataPackage::count(const uint8_t* bytes, int32_t length, UErrorCode& status) {
+    return validate(bytes, length, status) ? int32_t(readLE32(bytes + 12)) : 0;
+}
+
+UBool DataPackage::itemAt(const uint8_t* bytes, int32_t length, int32_t index, const char** name,
+                          const uint8_t** item, int32_t* itemLength, UErrorCode& status) {
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    if (name == nullptr || item == nullptr || itemLength == nullptr) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return false;
+    }
+    const int32_t n = count(bytes, length, status);
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    if (index < 0 || index >= n) {
+        status = U_ERR_INDEX_OUT_OF_BOUNDS;
+        return false;
+    }
+    const uint8_t* e = bytes + kHeaderSize + uint32_t(index) * kEntrySize;
+    *name = nameAt(bytes, uint32_t(length), readLE32(e));
+    *item = bytes + readLE32(e + 4);
+    *itemLength = int32_t(readLE32(e + 8));
+    return true;
+}
+
 UBool DataPackage::findEmbedded(const char* name, const uint8_t** item, int32_t* itemLength,
                                 UErrorCode& status) {
     int32_t length = 0;
