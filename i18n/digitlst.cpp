@@ -644,6 +644,16 @@ int32_t DigitList::getDecimal(char* buffer, int32_t capacity, UErrorCode& status
     return length;
 }
 
+void DigitList::getDecimal(CharString& text, UErrorCode& status) const {
+    if (U_FAILURE(status)) return;
+    text.clear();
+    int32_t capacity = 0;
+    char* buffer = text.getAppendBuffer(decNumberStringSize(fDecNumber->digits), 0, capacity, status);
+    if (buffer == nullptr) return;
+    decNumberToString(fDecNumber, buffer);
+    text.append(buffer, int32_t(strlen(buffer)), status);
+}
+
 int32_t DigitList::compare(const DigitList& other) const {
     if (isNaN() || other.isNaN()) return -2;
     decContext context = fContext;

@@ -479,6 +479,19 @@ TEST(DigitListText, SyntaxStorageAndBufferRules) {
     v.getDecimal(buffer, -1, status);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
 
+    // And into a CharString, replacing what it held; the same text reads back.
+    orv::CharString chars("old", -1, status);
+    status = U_OK;
+    fromText(fifty.c_str()).getDecimal(chars, status);
+    EXPECT_EQ(status, U_OK);
+    EXPECT_STREQ(chars.data(), fifty.c_str());
+    DigitList reread;
+    reread.set(chars, status);
+    EXPECT_EQ(decimal(reread), fifty);
+    status = U_ERR_ILLEGAL_ARGUMENT;
+    v.getDecimal(chars, status);
+    EXPECT_STREQ(chars.data(), fifty.c_str());  // untouched on a failed status
+
     status = U_OK;
     v.ensureCapacity(0, status);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
