@@ -167,7 +167,7 @@ int32_t generateDigits(Number r, Number s, Number plus, Number minus, bool inclu
             // Cannot happen for a finite double (17 digits always suffice); round the last one.
             if (Number::compareTwice(r, s) >= 0) ++d;
         }
-        digits[n++] = d;
+        digits[n++] = d > 9 ? 9 : d;  // the interval arguments above keep d below 10
         return n;
     }
 }
@@ -375,10 +375,20 @@ void DigitList::set(double source, int32_t significantDigits) {
     }
     if (significantDigits < 1) significantDigits = 1;
     if (significantDigits > 17) significantDigits = 17;
-    char text[40];
-    snprintf(text, sizeof text, "%+1.*e", int(significantDigits - 1), source);
-    // The C library writes its locale's decimal point after the first digit; read it as '.'.
-    if (text[2] != 'e' && text[2] != '\0') text[2] = '.';
+    char printed[48];
+    snprintf(printed, sizeof printed, "%+1.*e", int(significantDigits - 1), source);
+    // The C library writes its locale's decimal point (possibly several bytes) after the
+    // sign and the first digit; read it as '.'.
+    char text[48];
+    size_t out = 0, in = 0;
+    text[out++] = printed[in++];
+    text[out++] = printed[in++];
+    if (printed[in] != 'e') {
+        while (printed[in] != '\0' && !(printed[in] >= '0' && printed[in] <= '9')) ++in;
+        text[out++] = '.';
+    }
+    while (printed[in] != '\0' && out + 1 < sizeof text) text[out++] = printed[in++];
+    text[out] = '\0';
     decContext context = fContext;
     context.status = 0;
     decNumberFromString(fDecNumber, text, &context);
