@@ -20,6 +20,7 @@
 
 #include <string.h>
 
+#include "charstr.h"
 #include "cmemory.h"
 #include "decNumber.h"
 
@@ -107,11 +108,12 @@ public:
      * number unchanged.
      */
     void set(const char* text, int32_t length, UErrorCode& status);
+    void set(const CharString& text, UErrorCode& status) { set(text.data(), text.length(), status); }
 
     void setPositive(UBool positive);
     /** Exponent = d - getCount(). */
     void setDecimalAt(int32_t d);
-    /** Sets the digit count (limited to the capacity; new digits are 0); 0 makes the number 0. */
+    /** Sets the digit count (the storage grows as needed; new digits are 0); 0 makes the number 0. */
     void setCount(int32_t count);
     /** Digit i (0 = most significant) = the low four bits of ch; ignored outside 0..count-1. */
     void setDigit(int32_t i, char ch);
@@ -154,6 +156,8 @@ public:
      * U_WARN_STRING_NOT_TERMINATED as the capacity requires).
      */
     int32_t getDecimal(char* buffer, int32_t capacity, UErrorCode& status) const;
+    /** The same text, replacing the content of `text` (kept empty on allocation failure). */
+    void getDecimal(CharString& text, UErrorCode& status) const;
 
     /** -1, 0 or 1 by value; -2 when either is a NaN. */
     int32_t compare(const DigitList& other) const;

@@ -412,6 +412,15 @@ TEST(DigitListView, AppendAndPlaceTheDecimalPoint) {
     EXPECT_EQ(built.getDouble(), -40.2);
     built.setCount(0);
     EXPECT_TRUE(built.isZero());
+
+    // Setting more digits than fit inside moves the number to the heap.
+    DigitList wide;
+    wide.setCount(50);
+    wide.setDigit(0, '3');
+    wide.setDecimalAt(1);
+    EXPECT_EQ(wide.getCount(), 50);
+    EXPECT_GE(wide.getCapacity(), 50);
+    EXPECT_EQ(decimal(wide), "3." + std::string(49, '0'));
 }
 
 TEST(DigitListText, SyntaxStorageAndBufferRules) {
@@ -469,6 +478,19 @@ TEST(DigitListText, SyntaxStorageAndBufferRules) {
     status = U_OK;
     v.getDecimal(buffer, -1, status);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+
+    // And into a CharString, replacing what it held; the same text reads back.
+    orv::CharString chars("old", -1, status);
+    status = U_OK;
+    fromText(fifty.c_str()).getDecimal(chars, status);
+    EXPECT_EQ(status, U_OK);
+    EXPECT_STREQ(chars.data(), fifty.c_str());
+    DigitList reread;
+    reread.set(chars, status);
+    EXPECT_EQ(decimal(reread), fifty);
+    status = U_ERR_ILLEGAL_ARGUMENT;
+    v.getDecimal(chars, status);
+    EXPECT_STREQ(chars.data(), fifty.c_str());  // untouched on a failed status
 
     status = U_OK;
     v.ensureCapacity(0, status);
