@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     double x = d.getDouble();
     DigitList fromDouble;
-    fromDouble.set(x);
+    fromDouble.setShortest(x);
     DigitList reread;
     reread.set(text(fromDouble).data(), -1, status);
     check(U_SUCCESS(status));

@@ -338,7 +338,9 @@ void DigitList::setFromDigits(bool negative, const char* digits, int32_t count, 
     fDecNumber->bits = negative ? DECNEG : 0;
 }
 
-void DigitList::set(double source) {
+void DigitList::set(double source) { set(source, 15); }
+
+void DigitList::setShortest(double source) {
     fDouble = source;
     fHaveDouble = TRUE;
     if (isnan(source)) {
@@ -369,8 +371,8 @@ void DigitList::set(double source) {
 }
 
 void DigitList::set(double source, int32_t significantDigits) {
-    if (!isfinite(source)) {
-        set(source);
+    if (!isfinite(source) || source == 0.0) {
+        setShortest(source);
         return;
     }
     if (significantDigits < 1) significantDigits = 1;

@@ -11,9 +11,10 @@
 // (getDigit(0)), with the decimal point getDecimalAt() places from the left, so that
 // value = 0.d0 d1 d2 ... x 10^decimalAt.
 //
-// Doubles convert both ways without loss: set(double) keeps the shortest digit string that
-// reads back as the same double (at most 17 digits), and getDouble() rounds the exact decimal
-// value correctly. A cached double spares the conversion when the value came from a double or
+// Doubles: set(double) keeps 15 significant digits, so every double that reaches formatting
+// carries at most 15 (0.1 + 0.2 formats as 0.3); setShortest(double) keeps the shortest digit
+// string that reads back as the same double (at most 17 digits) for callers that need the
+// exact value; getDouble() rounds the exact decimal value correctly. A cached double spares the conversion when the value came from a double or
 // an integer.
 #ifndef DIGITLST_H
 #define DIGITLST_H
@@ -91,11 +92,13 @@ public:
     /** Exact; the cached double is the integer's value. */
     void set(int32_t source);
     void set(int64_t source);
+    /** `source` rounded to 15 significant digits: set(source, 15). */
+    void set(double source);
     /**
      * The shortest decimal that reads back as `source` (17 digits at most; -0.0, infinities
      * and NaN kept); an integer below 10^17 keeps exponent 0. Cached double = source.
      */
-    void set(double source);
+    void setShortest(double source);
     /**
      * `source` rounded to `significantDigits` (1 to 17) by the C library's conversion
      * (0.1 + 0.2 becomes 0.3 with 15), fractional trailing zeros trimmed. Cached double = source.
