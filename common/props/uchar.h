@@ -21,8 +21,12 @@
 typedef uint8_t UVersionInfo[U_MAX_VERSION_LENGTH];
 #endif
 
+#ifndef UCHAR_MIN_VALUE
 #define UCHAR_MIN_VALUE 0
-#define UCHAR_MAX_VALUE 0x10FFFF
+#endif
+#ifndef UCHAR_MAX_VALUE
+#define UCHAR_MAX_VALUE 0x10ffff
+#endif
 
 /** The bit for a general category (or any small number) in a mask. */
 #define U_MASK(x) ((uint32_t)1 << (x))

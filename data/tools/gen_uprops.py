@@ -8,20 +8,23 @@ UScriptCode, UBlockCode and the value enumerations) is read from common/props/uc
 uscript.h, which are the single source of those numbers. A UCD value without a constant there
 stops the build, so that a new Unicode version is met by adding constants, never by renumbering.
 
-Layout of the output (see uprops_impl.h for the run-time side):
+Layout of the output (uprops_impl.h describes the run-time side):
 
-* Per code point, the properties are packed into a few property words; fields never straddle
-  two words. Each word has its own three-stage trie: BMP code points go through one index
-  lookup (index[c >> 5] gives a data block of 32 values); supplementary ones through a stage-1
-  entry per 2048 code points that points at a 64-entry stage-2 block. Identical blocks are
-  stored once; blocks whose 32 values are all equal are numbered first (and stage-2 blocks whose
-  64 entries are one uniform data block come first too), so that range enumeration can step
-  over them without reading their values.
+* Properties: every enumerated field of a code point (general category first, in the low bits
+  of word 0) is packed into a row of 32-bit words; fields never straddle two words. The binary
+  properties form a bit set, and since few combinations occur, the row stores the number of
+  its set. Distinct rows are stored once (about 5000), and a three-stage trie maps code points
+  to row numbers: BMP code points go through one index lookup (index[c >> 5] gives a data
+  block of 32 row numbers); supplementary ones through a stage-1 entry per 2048 code points
+  that points at a 64-entry stage-2 block. Identical blocks are stored once; blocks whose 32
+  values are all equal are numbered first (and stage-2 blocks whose 64 entries are one uniform
+  data block come first too), so that range enumeration steps over them without reading every
+  value. Stored values are the numbers of the header enumerations, so lookups need no mapping.
 * Character names: each name is a sequence of word tokens (a dictionary sorted by frequency:
   the first 192 words take one byte, the others two) and shares its leading words with the name
-  of the previous code point. Names are stored in groups of 32 code points. Algorithmic names
-  (ranges whose names are a prefix plus the code point in hex, and Hangul syllables built from
-  the jamo short names) are ranges, not strings.
+  of the previous code point (one head byte: shared words << 4 | new words). Names are stored
+  in groups of 32 code points. Algorithmic names (the "PREFIX-*" ranges of DerivedName.txt, and
+  Hangul syllables, checked against the jamo short names) are ranges, not strings.
 * Property and value names from PropertyAliases.txt and PropertyValueAliases.txt.
 
 The output is written only when it changed, so that an unchanged result rebuilds nothing.
