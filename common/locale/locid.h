@@ -68,6 +68,12 @@ public:
     static const Locale& getPRC();
     static const Locale& getTaiwan();
 
+    /**
+     * The locales installed in the data (see uloc_getAvailable), as an array owned by the
+     * library until u_cleanup; null with a count of 0 when the list cannot be read.
+     */
+    static const Locale* getAvailableLocales(int32_t& count);
+
     const char* getLanguage() const { return language_; }
     const char* getScript() const { return script_; }
     const char* getCountry() const { return country_; }

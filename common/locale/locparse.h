@@ -12,8 +12,10 @@
 //             are trimmed); an item with an empty value is dropped; the first of two items
 //             with the same key wins
 // Composed form: language lower case, Script title case, COUNTRY and VARIANT upper case,
-// keys lower case and sorted, values as written. Anything else is U_ERR_ILLEGAL_ARGUMENT with
-// the index of the first offending character; the parser never reads past the given length.
+// keys lower case and sorted, values as written. A text that is a BCP 47 language tag (only
+// letters, digits and "-", with a one-character subtag such as "-u-" or "x-") is converted
+// from the tag. Anything else is U_ERR_ILLEGAL_ARGUMENT with the index of the first offending
+// character; the parser never reads past the given length.
 #ifndef LOCPARSE_H
 #define LOCPARSE_H
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the locale bundles that the locale functions of the common layer read, from CLDR.
 
-Usage: gen_locales.py OUTDIR [--cldr DIR]
+Usage: gen_locales.py OUTDIR [--stamp FILE] [--cldr DIR]
+
+OUTDIR is emptied first; FILE, when given, is written last (for the build's dependency tracking).
 
 Bundles of the default package written into OUTDIR:
     res_index.res       InstalledLocales: every locale of common/main except the root -> ""
@@ -161,18 +163,32 @@ def all_bundles(cldr):
 
 
 def main(argv):
-    if len(argv) < 2:
-        sys.exit("usage: gen_locales.py OUTDIR [--cldr DIR]")
+    if len(argv) < 2 or argv[1].startswith("-"):
+        sys.exit("usage: gen_locales.py OUTDIR [--stamp FILE] [--cldr DIR]")
     out = argv[1]
-    root = argv[argv.index("--cldr") + 1] if "--cldr" in argv else None
+
+    def option(name):
+        return argv[argv.index(name) + 1] if name in argv[:-1] else None
+
+    import shutil
+
     import bundle  # the bundle compiler lives beside this file
 
-    cldr = cldr_reader.Cldr(root)
-    os.makedirs(out, exist_ok=True)
+    cldr = cldr_reader.Cldr(option("--cldr"))
     items = all_bundles(cldr)
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    size = 0
     for name, tree in items.items():
-        bundle.write_bundle(os.path.join(out, name), tree)
-    print(f"gen_locales: {len(items)} bundles from CLDR {cldr.version}")
+        path = os.path.join(out, name)
+        bundle.write_bundle(path, tree)
+        size += os.path.getsize(path)
+    stamp = option("--stamp")
+    if stamp:
+        with open(stamp, "w", encoding="utf-8") as f:
+            f.write(f"{len(items)} bundles, {size} bytes, CLDR {cldr.version}\n")
+    print(f"gen_locales: {len(items)} bundles, {size} bytes, from CLDR {cldr.version}")
 
 
 if __name__ == "__main__":
