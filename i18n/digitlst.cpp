@@ -103,12 +103,74 @@ public:
     }
     // Compares 2a with b.
     static int compareTwice(const BigInt& a, const BigInt& b) { return compareSum(a, a, b); }
+    int bitLength() const {
+        if (n_ == 0) return 0;
+        return 32 * (n_ - 1) + (32 - __builtin_clz(w_[n_ - 1]));
+    }
+    unsigned __int128 low128() const {
+        unsigned __int128 v = 0;
+        for (int i = (n_ < 4 ? n_ : 4) - 1; i >= 0; --i) v = (v << 32) | w_[i];
+        return v;
+    }
 
 private:
     static constexpr int kLimbs = 40;
     uint32_t w_[kLimbs + 1];
     int n_ = 0;
 };
+
+// A 128-bit stand-in for BigInt with the operations digit generation uses.
+class Wide {
+public:
+    explicit Wide(const BigInt& b) : v_(b.low128()) {}
+    void multiply(uint32_t m) { v_ *= m; }
+    void subtract(const Wide& o) { v_ -= o.v_; }
+    static int compare(const Wide& a, const Wide& b) { return a.v_ < b.v_ ? -1 : a.v_ > b.v_ ? 1 : 0; }
+    static int compareSum(const Wide& a, const Wide& b, const Wide& c) {
+        unsigned __int128 sum = a.v_ + b.v_;
+        return sum < c.v_ ? -1 : sum > c.v_ ? 1 : 0;
+    }
+    static int compareTwice(const Wide& a, const Wide& b) { return compareSum(a, a, b); }
+
+private:
+    unsigned __int128 v_;
+};
+
+// Emits digits of r/s (< 1) until the rest lies within minus/s below or plus/s above, then
+// rounds the last digit to the nearer end; see shortestDigits for the scaling it expects.
+template <typename Number>
+int32_t generateDigits(Number r, Number s, Number plus, Number minus, bool inclusive, uint8_t* digits) {
+    int32_t n = 0;
+    for (;;) {
+        r.multiply(10);
+        plus.multiply(10);
+        minus.multiply(10);
+        uint8_t d = 0;
+        while (Number::compare(r, s) >= 0) {
+            r.subtract(s);
+            ++d;
+        }
+        int low = Number::compare(r, minus);
+        int high = Number::compareSum(r, plus, s);
+        bool stopLow = inclusive ? low <= 0 : low < 0;
+        bool stopHigh = inclusive ? high >= 0 : high > 0;
+        if (!stopLow && !stopHigh && n < 16) {
+            digits[n++] = d;
+            continue;
+        }
+        if (stopLow && stopHigh) {
+            int c = Number::compareTwice(r, s);
+            if (c > 0 || (c == 0 && (d & 1) != 0)) ++d;
+        } else if (stopHigh) {
+            ++d;
+        } else if (!stopLow) {
+            // Cannot happen for a finite double (17 digits always suffice); round the last one.
+            if (Number::compareTwice(r, s) >= 0) ++d;
+        }
+        digits[n++] = d > 9 ? 9 : d;  // the interval arguments above keep d below 10
+        return n;
+    }
+}
 
 // Shortest digits of a positive finite double: writes 1 to 17 digit values (not characters)
 // and returns their count; *decimalAt gets the point position (value = 0.d1d2... x 10^k).
@@ -183,36 +245,12 @@ int32_t shortestDigits(double v, uint8_t* digits, int32_t* decimalAt) {
         --k;
     }
     *decimalAt = k;
-    int32_t n = 0;
-    for (;;) {
-        r.multiply(10);
-        plus.multiply(10);
-        minus.multiply(10);
-        uint8_t d = 0;
-        while (BigInt::compare(r, s) >= 0) {
-            r.subtract(s);
-            ++d;
-        }
-        int low = BigInt::compare(r, minus);
-        int high = BigInt::compareSum(r, plus, s);
-        bool stopLow = inclusive ? low <= 0 : low < 0;
-        bool stopHigh = inclusive ? high >= 0 : high > 0;
-        if (!stopLow && !stopHigh && n < 16) {
-            digits[n++] = d;
-            continue;
-        }
-        if (stopLow && stopHigh) {
-            int c = BigInt::compareTwice(r, s);
-            if (c > 0 || (c == 0 && (d & 1) != 0)) ++d;
-        } else if (stopHigh) {
-            ++d;
-        } else if (!stopLow) {
-            // Cannot happen for a finite double (17 digits always suffice); round the last one.
-            if (BigInt::compareTwice(r, s) >= 0) ++d;
-        }
-        digits[n++] = d;
-        return n;
+    // Digit generation only multiplies by ten and subtracts; when the scale fits in 120 bits
+    // (doubles from about 1e-20 to 1e35) plain 128-bit integers do it several times faster.
+    if (s.bitLength() <= 120) {
+        return generateDigits(Wide(r), Wide(s), Wide(plus), Wide(minus), inclusive, digits);
     }
+    return generateDigits(r, s, plus, minus, inclusive, digits);
 }
 
 const double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -300,7 +338,9 @@ void DigitList::setFromDigits(bool negative, const char* digits, int32_t count, 
     fDecNumber->bits = negative ? DECNEG : 0;
 }
 
-void DigitList::set(double source) {
+void DigitList::set(double source) { set(source, 15); }
+
+void DigitList::setShortest(double source) {
     fDouble = source;
     fHaveDouble = TRUE;
     if (isnan(source)) {
@@ -331,16 +371,26 @@ void DigitList::set(double source) {
 }
 
 void DigitList::set(double source, int32_t significantDigits) {
-    if (!isfinite(source)) {
-        set(source);
+    if (!isfinite(source) || source == 0.0) {
+        setShortest(source);
         return;
     }
     if (significantDigits < 1) significantDigits = 1;
     if (significantDigits > 17) significantDigits = 17;
-    char text[40];
-    snprintf(text, sizeof text, "%+1.*e", int(significantDigits - 1), source);
-    // The C library writes its locale's decimal point after the first digit; read it as '.'.
-    if (text[2] != 'e' && text[2] != '\0') text[2] = '.';
+    char printed[48];
+    snprintf(printed, sizeof printed, "%+1.*e", int(significantDigits - 1), source);
+    // The C library writes its locale's decimal point (possibly several bytes) after the
+    // sign and the first digit; read it as '.'.
+    char text[48];
+    size_t out = 0, in = 0;
+    text[out++] = printed[in++];
+    text[out++] = printed[in++];
+    if (printed[in] != 'e') {
+        while (printed[in] != '\0' && !(printed[in] >= '0' && printed[in] <= '9')) ++in;
+        text[out++] = '.';
+    }
+    while (printed[in] != '\0' && out + 1 < sizeof text) text[out++] = printed[in++];
+    text[out] = '\0';
     decContext context = fContext;
     context.status = 0;
     decNumberFromString(fDecNumber, text, &context);
@@ -394,7 +444,11 @@ void DigitList::setCount(int32_t count) {
         fDecNumber->digits = 1;
         fDecNumber->lsu()[0] = 0;
     } else {
-        if (count > fStorage.getCapacity()) count = fStorage.getCapacity();
+        if (count > fContext.digits) {
+            UErrorCode status = U_OK;
+            ensureCapacity(count, status);  // on failure the count stays within the capacity
+            if (count > fContext.digits) count = fContext.digits;
+        }
         // New places at the least significant end start as 0: digits keep their index.
         int32_t old = fDecNumber->digits;
         if (count > old) {
@@ -600,6 +654,16 @@ int32_t DigitList::getDecimal(char* buffer, int32_t capacity, UErrorCode& status
     }
     if (text != local) uprv_free(text);
     return length;
+}
+
+void DigitList::getDecimal(CharString& text, UErrorCode& status) const {
+    if (U_FAILURE(status)) return;
+    text.clear();
+    int32_t capacity = 0;
+    char* buffer = text.getAppendBuffer(decNumberStringSize(fDecNumber->digits), 0, capacity, status);
+    if (buffer == nullptr) return;
+    decNumberToString(fDecNumber, buffer);
+    text.append(buffer, int32_t(strlen(buffer)), status);
 }
 
 int32_t DigitList::compare(const DigitList& other) const {

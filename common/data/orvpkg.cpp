@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "orvdata.h"
 
 ORV_NAMESPACE_BEGIN
@@ -70,6 +72,11 @@ UBool DataPackage::find(const uint8_t* bytes, int32_t length, const char* name,
     if (!validate(bytes, length, status)) {
         return false;
     }
+    return lookup(bytes, length, name, item, itemLength, status);
+}
+
+UBool DataPackage::lookup(const uint8_t* bytes, int32_t length, const char* name,
+                          const uint8_t** item, int32_t* itemLength, UErrorCode& status) {
     uint32_t lo = 0, hi = readLE32(bytes + 12);
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
@@ -89,11 +96,55 @@ UBool DataPackage::find(const uint8_t* bytes, int32_t length, const char* name,
     return false;
 }
 
+int32_t DataPackage::count(const uint8_t* bytes, int32_t length, UErrorCode& status) {
+    return validate(bytes, length, status) ? int32_t(readLE32(bytes + 12)) : 0;
+}
+
+UBool DataPackage::itemAt(const uint8_t* bytes, int32_t length, int32_t index, const char** name,
+                          const uint8_t** item, int32_t* itemLength, UErrorCode& status) {
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    if (name == nullptr || item == nullptr || itemLength == nullptr) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return false;
+    }
+    const int32_t n = count(bytes, length, status);
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    if (index < 0 || index >= n) {
+        status = U_ERR_INDEX_OUT_OF_BOUNDS;
+        return false;
+    }
+    const uint8_t* e = bytes + kHeaderSize + uint32_t(index) * kEntrySize;
+    *name = nameAt(bytes, uint32_t(length), readLE32(e));
+    *item = bytes + readLE32(e + 4);
+    *itemLength = int32_t(readLE32(e + 8));
+    return true;
+}
+
 UBool DataPackage::findEmbedded(const char* name, const uint8_t** item, int32_t* itemLength,
                                 UErrorCode& status) {
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    if (name == nullptr || item == nullptr || itemLength == nullptr) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return false;
+    }
     int32_t length = 0;
     const uint8_t* bytes = orvdata_getPackage(&length);
-    return find(bytes, length, name, item, itemLength, status);
+    // The embedded package never changes, so one successful check serves every lookup; a
+    // failure is not remembered and is reported again on the next call.
+    static std::atomic<bool> validated{false};
+    if (!validated.load(std::memory_order_acquire)) {
+        if (!validate(bytes, length, status)) {
+            return false;
+        }
+        validated.store(true, std::memory_order_release);
+    }
+    return lookup(bytes, length, name, item, itemLength, status);
 }
 
 ORV_NAMESPACE_END

@@ -10,6 +10,11 @@
 ORV_NAMESPACE_BEGIN
 
 class ORV_COMMON_API DataPackage {
+private:
+    // Binary search of an already validated package.
+    static UBool lookup(const uint8_t* bytes, int32_t length, const char* name,
+                        const uint8_t** item, int32_t* itemLength, UErrorCode& status);
+
 public:
     /** Checks the header and entry table of `length` bytes at `bytes`. */
     static UBool validate(const uint8_t* bytes, int32_t length, UErrorCode& status);
@@ -21,6 +26,16 @@ public:
      */
     static UBool find(const uint8_t* bytes, int32_t length, const char* name,
                       const uint8_t** item, int32_t* itemLength, UErrorCode& status);
+
+    /** The number of items of a package (after validating it); 0 on failure. */
+    static int32_t count(const uint8_t* bytes, int32_t length, UErrorCode& status);
+
+    /**
+     * The item at `index` in name order: its name (NUL-terminated, inside the package), bytes
+     * and length. An index outside the package is U_ERR_INDEX_OUT_OF_BOUNDS.
+     */
+    static UBool itemAt(const uint8_t* bytes, int32_t length, int32_t index, const char** name,
+                        const uint8_t** item, int32_t* itemLength, UErrorCode& status);
 
     /** Finds an item in the package embedded in the data library. */
     static UBool findEmbedded(const char* name, const uint8_t** item, int32_t* itemLength,

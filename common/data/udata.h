@@ -134,7 +134,8 @@ ORV_CAPI void udata_closeSwapper(UDataSwapper* ds);
 
 /**
  * Swaps the data header at `inData` (in the swapper's input order) into `outData` (the
- * output order; it may be `inData`). `length` -1 only measures. Returns the header size.
+ * output order; it may be `inData`). `length` -1 only measures (the input must then hold at
+ * least the header's first 24 bytes). Returns the header size.
  * A header that is not a data header or does not match the swapper's input order and charset
  * is U_ERR_UNSUPPORTED; a length shorter than the header is U_ERR_INDEX_OUT_OF_BOUNDS; both
  * are also reported through the data-error printer.

@@ -244,9 +244,23 @@ BundleEntry* openWithFallback(const std::string& package, const std::string& req
         }
     }
     std::string current = name;
+    bool normalised = false;
     for (;;) {
         UErrorCode local = U_OK;
         BundleEntry* entry = loadEntry(package, current, local);
+        if (entry == nullptr && local == U_ERR_MISSING_RESOURCE && !normalised) {
+            // Not there as written: retry once with the ID's normal form ("de-ch" -> "de_CH").
+            // Only on a miss, since bundle names such as "supplementalData" are not locale IDs.
+            normalised = true;
+            char base[ULOC_FULLNAME_CAPACITY];
+            UErrorCode s = U_OK;
+            const int32_t n = uloc_getBaseName(name.c_str(), base, sizeof base, &s);
+            if (U_SUCCESS(s) && s != U_WARN_STRING_NOT_TERMINATED && n > 0 && name != base &&
+                strchr(base, '/') == nullptr) {
+                current = name = base;
+                continue;
+            }
+        }
         if (entry != nullptr) {
             UErrorCode found = current == name ? U_OK : entry->isRoot ? U_WARN_USING_DEFAULT : U_WARN_USING_FALLBACK;
             if (!entry->aliasTo.empty()) {

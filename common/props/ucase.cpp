@@ -24,10 +24,10 @@ int32_t mappingResult(const UCaseProps* csp, UChar32 c, uint32_t mapping, const 
     return m == c ? ~c : m;
 }
 
-// The language of a locale ID that the conditional mappings name: 0 for none of them, k for
-// languages[k - 1]. Only the first subtag counts, compared without regard to ASCII case.
 }  // namespace
 
+// 0 for none of the languages of the conditional mappings, k for languages[k - 1]. Only the
+// first subtag counts, compared without regard to ASCII case.
 int32_t caseLanguage(const UCaseProps* csp, const char* locale) {
     if (locale == nullptr) return 0;
     char lang[5];

@@ -243,6 +243,12 @@ UnicodeString::UnicodeString(const char* src, int32_t length, EInvariant) {
 
 UnicodeString::UnicodeString(const UnicodeString& that) {
     initEmpty();
+    if (that.fLength <= kStackCapacity && (that.fFlags & (kBogus | kBufferOpen)) == 0) {
+        // Most copies are short: straight into the inline buffer.
+        copyUnits(fStack, that.fArray, that.fLength);
+        fLength = that.fLength;
+        return;
+    }
     copyFrom(that, FALSE);
 }
 
@@ -734,6 +740,7 @@ int8_t UnicodeString::compare(const UChar* srcChars, int32_t srcLength) const {
 }
 
 int8_t UnicodeString::compare(int32_t start, int32_t length, const UChar* srcChars) const {
+    pinIndices(start, length);  // srcChars holds as many units as the pinned range
     return doCompare(start, length, srcChars, 0, length);
 }
 

@@ -33,6 +33,8 @@
 #ifdef __cplusplus
 ORV_NAMESPACE_BEGIN
 
+class Locale;
+
 class ORV_COMMON_API UnicodeString : public Replaceable {
 public:
     /** Tag for constructors and extract forms that use invariant characters (uinvchar.h). */
@@ -174,7 +176,11 @@ public:
                     EInvariant) const;
     void extractBetween(int32_t start, int32_t limit, UChar* dst, int32_t dstStart = 0) const;
     void extractBetween(int32_t start, int32_t limit, UnicodeString& target) const override;
-    /** UTF-8 of [start, start+length) into target (no NUL); unpaired surrogates become U+FFFD. Returns the full length. */
+    /**
+     * UTF-8 of [start, start+length) (pinned) into target, NUL-terminated when there is room;
+     * unpaired surrogates become U+FFFD. Returns the full length (writes nothing useful when
+     * it does not fit; target may be NULL with capacity 0 to measure).
+     */
     int32_t toUTF8(int32_t start, int32_t length, char* target, int32_t capacity) const;
     /** Appends the UTF-8 form (unpaired surrogates as U+FFFD) to result. */
     template <typename StringClass>
@@ -197,6 +203,7 @@ public:
     int8_t compare(int32_t start, int32_t length, const UnicodeString& srcText,
                    int32_t srcStart, int32_t srcLength) const;
     int8_t compare(const UChar* srcChars, int32_t srcLength) const;
+    /** this[start, start+length) against as many units of srcChars (after pinning). */
     int8_t compare(int32_t start, int32_t length, const UChar* srcChars) const;
     int8_t compare(int32_t start, int32_t length, const UChar* srcChars, int32_t srcStart,
                    int32_t srcLength) const;
@@ -221,6 +228,25 @@ public:
                      int32_t srcLength) const;
     int8_t doCompareCodePointOrder(int32_t start, int32_t length, const UChar* srcChars,
                                    int32_t srcStart, int32_t srcLength) const;
+
+    /**
+     * Case-insensitive comparison: the full case foldings compared (ustrcase.h). options: a
+     * folding option (U_FOLD_CASE_DEFAULT, U_FOLD_CASE_EXCLUDE_SPECIAL_I), optionally with
+     * U_COMPARE_CODE_POINT_ORDER. Bogus strings order as in compare.
+     */
+    int8_t caseCompare(const UnicodeString& text, uint32_t options) const;
+    int8_t caseCompare(int32_t start, int32_t length, const UnicodeString& srcText,
+                       uint32_t options) const;
+    int8_t caseCompare(int32_t start, int32_t length, const UnicodeString& srcText,
+                       int32_t srcStart, int32_t srcLength, uint32_t options) const;
+    int8_t caseCompare(const UChar* srcChars, int32_t srcLength, uint32_t options) const;
+    int8_t caseCompare(int32_t start, int32_t length, const UChar* srcChars, uint32_t options) const;
+    int8_t caseCompare(int32_t start, int32_t length, const UChar* srcChars, int32_t srcStart,
+                       int32_t srcLength, uint32_t options) const;
+    int8_t caseCompareBetween(int32_t start, int32_t limit, const UnicodeString& srcText,
+                              int32_t srcStart, int32_t srcLimit, uint32_t options) const;
+    int8_t doCaseCompare(int32_t start, int32_t length, const UChar* srcChars, int32_t srcStart,
+                         int32_t srcLength, uint32_t options) const;
 
     UBool operator==(const UnicodeString& text) const;
     UBool operator!=(const UnicodeString& text) const { return !operator==(text); }
@@ -329,6 +355,17 @@ public:
     UnicodeString& reverse();
     UnicodeString& reverse(int32_t start, int32_t length);
 
+    // ---- case mapping (full mappings in context, ustrcase.h) ----
+    // A failed allocation leaves the string bogus. Titlecasing needs word boundaries and is
+    // done with u_strToTitle and a break iterator.
+    /** Lowercases with the rules of locale ("" or NULL: root; "tr", "az", "lt" differ). */
+    UnicodeString& toLower(const char* locale = "");
+    UnicodeString& toLower(const Locale& locale);
+    UnicodeString& toUpper(const char* locale = "");
+    UnicodeString& toUpper(const Locale& locale);
+    /** Full case folding; options U_FOLD_CASE_DEFAULT (0) or U_FOLD_CASE_EXCLUDE_SPECIAL_I. */
+    UnicodeString& foldCase(uint32_t options = 0);
+
     // ---- escapes (ustring.h lists the forms) ----
     /** A copy with every escape decoded; bogus when an escape is malformed. */
     UnicodeString unescape() const;
@@ -380,6 +417,10 @@ private:
                       UBool last) const;
     int32_t doIndexOfCodePoint(UChar32 c, int32_t start, int32_t length, UBool last) const;
     void setToUTF8(const char* utf8, int32_t length);
+    // Replaces the content by map(content); the mapper has the u_strToLower shape.
+    typedef int32_t CaseMapper(UChar* dest, int32_t capacity, const UChar* src, int32_t length,
+                               const void* context, UErrorCode* status);
+    UnicodeString& caseMap(CaseMapper* mapper, const void* context);
     void appendUTF8(std::string& out) const;
 
     UChar* fArray;

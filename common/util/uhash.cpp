@@ -11,6 +11,10 @@
 #include <string.h>
 
 #include "cmemory.h"
+#include "ucase.h"
+#include "unistr.h"
+#include "ustrcase.h"
+#include "utf16.h"
 
 namespace {
 
@@ -149,10 +153,19 @@ bool reallocate(UHashtable* t, int32_t newCapacity) {
  * Makes room for one more entry in a full (or absent) entry array: compacts in place when that
  * frees enough, else resizes by the policy. Sets the status and changes nothing on failure.
  */
-bool makeRoom(UHashtable* t, UErrorCode* status) {
+/** The capacity a rebuild aims at: room for twice the live entries, at least the initial size. */
+int32_t targetCapacity(const UHashtable* t) {
     int32_t live = t->count + 1;
     int32_t want = live > kMaximumCapacity / 2 ? kMaximumCapacity : 2 * live;
-    if (want < t->initialCapacity) want = t->initialCapacity;
+    return want < t->initialCapacity ? t->initialCapacity : want;
+}
+
+/** Under U_GROW_AND_SHRINK, a rebuild moves to a smaller block only below a quarter. */
+bool shrinks(const UHashtable* t, int32_t want) { return want < t->capacity / 4; }
+
+bool makeRoom(UHashtable* t, UErrorCode* status) {
+    int32_t live = t->count + 1;
+    int32_t want = targetCapacity(t);
     int32_t newCapacity;
     switch (t->resizePolicy) {
     case U_FIXED:
@@ -169,7 +182,7 @@ bool makeRoom(UHashtable* t, UErrorCode* status) {
         newCapacity = want > t->capacity ? want : t->capacity;
         break;
     default:  // U_GROW_AND_SHRINK: shrink only well below the capacity, to avoid churn
-        newCapacity = (want <= t->capacity && want >= t->capacity / 4) ? t->capacity : want;
+        newCapacity = (want <= t->capacity && !shrinks(t, want)) ? t->capacity : want;
         break;
     }
     if (live > kMaximumCapacity) {
@@ -187,10 +200,12 @@ bool makeRoom(UHashtable* t, UErrorCode* status) {
     return true;
 }
 
-/** A shrinking table holding few entries for its size: the next insertion rebuilds it. */
+/**
+ * A shrinking table holding few entries for its size: the next insertion rebuilds it into a
+ * smaller block (exactly when makeRoom would shrink, so a rebuild never leaves it sparse).
+ */
 bool isSparse(const UHashtable* t) {
-    return t->resizePolicy == U_GROW_AND_SHRINK && t->capacity > t->initialCapacity &&
-           t->count < t->capacity / 8;
+    return t->resizePolicy == U_GROW_AND_SHRINK && shrinks(t, targetCapacity(t));
 }
 
 /** After the last entry went away: forget the removed entries, or the storage itself. */
@@ -351,6 +366,24 @@ int32_t hashUnits(uint64_t length, UnitAt unit) {
     }
     return finish(h, length);
 }
+
+/** The same hash fed one unit at a time, for units produced on the fly. */
+class UnitHasher {
+public:
+    void add(uint32_t unit) {
+        word_ |= uint64_t(unit) << (16 * (n_ % 4));
+        if (++n_ % 4 == 0) {
+            h_ = absorb(h_, word_);
+            word_ = 0;
+        }
+    }
+    int32_t result() const { return finish(n_ % 4 != 0 ? absorb(h_, word_) : h_, n_); }
+
+private:
+    uint64_t h_ = kHashSeed;
+    uint64_t word_ = 0;
+    uint64_t n_ = 0;
+};
 
 uint64_t ucharsLength(const UChar* s) {
     const UChar* p = s;
@@ -624,3 +657,73 @@ ORV_CAPI UBool uhash_compareLong(const UElement key1, const UElement key2) {
 ORV_CAPI void uhash_freeBlock(void* obj) { uprv_free(obj); }
 
 ORV_CAPI void uhash_deleteHashtable(void* obj) { uhash_close(static_cast<UHashtable*>(obj)); }
+
+ORV_CAPI int32_t uhash_hashUnicodeString(const UElement key) {
+    const orv::UnicodeString* s = static_cast<const orv::UnicodeString*>(key.pointer);
+    if (s == nullptr || s->isBogus()) return 0;
+    return uhash_hashUCharsN(s->getBuffer(), s->length());
+}
+
+ORV_CAPI UBool uhash_compareUnicodeString(const UElement key1, const UElement key2) {
+    const orv::UnicodeString* a = static_cast<const orv::UnicodeString*>(key1.pointer);
+    const orv::UnicodeString* b = static_cast<const orv::UnicodeString*>(key2.pointer);
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    return *a == *b;
+}
+
+ORV_CAPI int32_t uhash_hashCaselessUnicodeString(const UElement key) {
+    const orv::UnicodeString* s = static_cast<const orv::UnicodeString*>(key.pointer);
+    if (s == nullptr || s->isBogus()) return 0;
+    // Full folding is context-free, so folding code point by code point gives the folded string.
+    // ASCII folds exactly to its lowercase; the fast path skips the case data for it (IDs and
+    // keys are mostly ASCII, and the general lookup is several times slower).
+    const UChar* units = s->getBuffer();
+    int32_t length = s->length();
+    UnitHasher hasher;
+    for (int32_t i = 0; i < length;) {
+        if (units[i] < 0x80) {
+            hasher.add(uint8_t(asciiLower(char(units[i++]))));
+            continue;
+        }
+        UChar32 c;
+        U16_NEXT(units, i, length, c);
+        const UChar* mapping = nullptr;
+        int32_t r = ucase_toFullFolding(nullptr, c, &mapping, U_FOLD_CASE_DEFAULT);
+        if (r >= 0 && r <= UCASE_MAX_STRING_LENGTH) {
+            for (int32_t k = 0; k < r; ++k) hasher.add(mapping[k]);
+            continue;
+        }
+        UChar32 folded = r < 0 ? ~r : r;
+        if (folded <= 0xFFFF) {
+            hasher.add(uint32_t(folded));
+        } else {
+            hasher.add(U16_LEAD(folded));
+            hasher.add(U16_TRAIL(folded));
+        }
+    }
+    return hasher.result();
+}
+
+ORV_CAPI UBool uhash_compareCaselessUnicodeString(const UElement key1, const UElement key2) {
+    const orv::UnicodeString* a = static_cast<const orv::UnicodeString*>(key1.pointer);
+    const orv::UnicodeString* b = static_cast<const orv::UnicodeString*>(key2.pointer);
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    if (a->isBogus() || b->isBogus()) return a->isBogus() && b->isBogus();
+    // ASCII prefix: it folds one to one, so the foldings agree up to i exactly when the lowered
+    // units do, and the rest is decided by the suffixes (folding is context-free).
+    const UChar* x = a->getBuffer();
+    const UChar* y = b->getBuffer();
+    int32_t xLength = a->length(), yLength = b->length();
+    int32_t i = 0;
+    for (; i < xLength && i < yLength && x[i] < 0x80 && y[i] < 0x80; ++i) {
+        if (asciiLower(char(x[i])) != asciiLower(char(y[i]))) return false;
+    }
+    if (i == xLength && i == yLength) return true;
+    UErrorCode status = U_OK;
+    return u_strCaseCompare(x + i, xLength - i, y + i, yLength - i, U_FOLD_CASE_DEFAULT, &status) == 0 &&
+           U_SUCCESS(status);
+}
+
+ORV_CAPI void uhash_deleteUnicodeString(void* obj) { delete static_cast<orv::UnicodeString*>(obj); }

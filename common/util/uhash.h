@@ -161,6 +161,18 @@ ORV_CAPI UBool uhash_compareIChars(const UElement key1, const UElement key2);
 ORV_CAPI int32_t uhash_hashLong(const UElement key);
 ORV_CAPI UBool uhash_compareLong(const UElement key1, const UElement key2);
 
+/**
+ * UnicodeString* keys: by code units (the hash of the units, as uhash_hashUCharsN), and without
+ * case by full case folding (the hash of the folded units). A bogus string hashes to 0 and
+ * equals only another bogus string.
+ */
+ORV_CAPI int32_t uhash_hashUnicodeString(const UElement key);
+ORV_CAPI UBool uhash_compareUnicodeString(const UElement key1, const UElement key2);
+ORV_CAPI int32_t uhash_hashCaselessUnicodeString(const UElement key);
+ORV_CAPI UBool uhash_compareCaselessUnicodeString(const UElement key1, const UElement key2);
+/** Deleter of UnicodeString* keys and values. */
+ORV_CAPI void uhash_deleteUnicodeString(void* obj);
+
 /** Deleters: uprv_free for blocks, uhash_close for nested tables. */
 ORV_CAPI void uhash_freeBlock(void* obj);
 ORV_CAPI void uhash_deleteHashtable(void* obj);

@@ -101,6 +101,55 @@ ORV_CAPI void ulist_resetList(UList* list) {
     if (list != nullptr) list->cursor = nullptr;
 }
 
+namespace {
+
+void listClose(UEnumeration* en) {
+    ulist_deleteList(static_cast<UList*>(en->context));
+    uprv_free(en);
+}
+
+int32_t listCount(UEnumeration* en, UErrorCode* status) {
+    return U_FAILURE(*status) ? 0 : ulist_getListSize(static_cast<UList*>(en->context));
+}
+
+const char* listNext(UEnumeration* en, int32_t* resultLength, UErrorCode* status) {
+    const char* s = U_FAILURE(*status) ? nullptr
+                                       : static_cast<const char*>(ulist_getNext(static_cast<UList*>(en->context)));
+    if (resultLength != nullptr) *resultLength = s == nullptr ? 0 : int32_t(strlen(s));
+    return s;
+}
+
+void listReset(UEnumeration* en, UErrorCode* status) {
+    if (U_SUCCESS(*status)) ulist_resetList(static_cast<UList*>(en->context));
+}
+
+}  // namespace
+
+ORV_CAPI UEnumeration* ulist_openStringEnumeration(UList* adoptedList, UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) {
+        ulist_deleteList(adoptedList);
+        return nullptr;
+    }
+    if (adoptedList == nullptr) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return nullptr;
+    }
+    UEnumeration* en = static_cast<UEnumeration*>(uprv_malloc(sizeof(UEnumeration)));
+    if (en == nullptr) {
+        ulist_deleteList(adoptedList);
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    *en = UEnumeration{nullptr, adoptedList, listClose, listCount, uenum_unextDefault, listNext,
+                       listReset};
+    ulist_resetList(adoptedList);
+    return en;
+}
+
+ORV_CAPI UList* ulist_getListFromEnum(UEnumeration* en) {
+    return (en != nullptr && en->close == listClose) ? static_cast<UList*>(en->context) : nullptr;
+}
+
 ORV_CAPI void ulist_deleteList(UList* list) {
     if (list == nullptr) return;
     for (UListNode* node = list->head; node != nullptr;) {

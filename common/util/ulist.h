@@ -9,6 +9,7 @@
 #ifndef ULIST_H
 #define ULIST_H
 
+#include "uenum.h"
 #include "utypes.h"
 
 typedef struct UList UList;
@@ -27,5 +28,14 @@ ORV_CAPI int32_t ulist_getListSize(const UList* list);
 ORV_CAPI void ulist_resetList(UList* list);
 /** Frees the list and the items it owns; null is ignored. */
 ORV_CAPI void ulist_deleteList(UList* list);
+
+/**
+ * An enumeration of the items as NUL-terminated char strings, in list order (it moves the
+ * list's cursor; count is the list size). It adopts the list: closing it deletes the list, and
+ * so does a failure to make it.
+ */
+ORV_CAPI UEnumeration* ulist_openStringEnumeration(UList* adoptedList, UErrorCode* status);
+/** The list under an enumeration from ulist_openStringEnumeration; null for any other. */
+ORV_CAPI UList* ulist_getListFromEnum(UEnumeration* en);
 
 #endif

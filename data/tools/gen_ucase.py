@@ -3,10 +3,11 @@
 
 Usage: gen_ucase.py UCD_DIR OUTPUT.cpp
 
-Inputs (all from UCD_DIR): UnicodeData.txt (simple mappings, general category Lt, canonical
+Inputs (all from UCD_DIR, read through ucd.py): UnicodeData.txt (simple mappings, general category Lt, canonical
 combining class), SpecialCasing.txt (full and conditional mappings), CaseFolding.txt (C, F, S,
 T), DerivedCoreProperties.txt (Lowercase, Uppercase, Cased, Case_Ignorable), PropList.txt
-(Soft_Dotted). Any malformed line stops the build with FILE:LINE and the reason.
+(Soft_Dotted); DerivedAge.txt names the version. Any malformed line stops the build with
+FILE:LINE and the reason.
 
 Layout of the output (read by common/props/ucase.cpp through ucaseimpl.h):
 - one 32-bit word per code point in a three-stage trie: BMP code points go through one index
@@ -21,6 +22,8 @@ Layout of the output (read by common/props/ucase.cpp through ucaseimpl.h):
 """
 import os
 import sys
+
+import ucd
 
 # Keep in sync with ucaseimpl.h.
 TYPE_NONE, TYPE_LOWER, TYPE_UPPER, TYPE_TITLE = 0, 1, 2, 3
@@ -45,103 +48,73 @@ ALPHA3 = {"tr": "tur", "az": "aze", "lt": "lit"}
 
 
 class InputError(Exception):
-    pass
-
-
-def fail(path, lineno, why):
-    raise InputError(f"{path}:{lineno}: {why}")
-
-
-def data_lines(path):
-    """Yields (line number, fields) of every non-comment line, fields split at ';'."""
-    try:
-        f = open(path, encoding="utf-8")
-    except OSError as e:
-        raise InputError(f"{path}: cannot read: {e.strerror}")
-    with f:
-        for lineno, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if line:
-                yield lineno, [x.strip() for x in line.split(";")]
+    """Data that reads well but cannot be tabled (ucd.UCDError covers malformed lines)."""
 
 
 def code_point(text, path, lineno):
-    try:
-        c = int(text, 16)
-    except ValueError:
-        fail(path, lineno, f"not a code point: {text!r}")
-    if not 0 <= c <= 0x10FFFF or len(text) < 4:
-        fail(path, lineno, f"not a code point: {text!r}")
-    return c
+    """One code point, not a range."""
+    first, last = ucd.parse_code_range(text, path, lineno)
+    if first != last:
+        raise ucd.UCDError(path, lineno, f"expected one code point, not {text!r}")
+    return first
 
 
 def code_points(text, path, lineno):
-    return tuple(code_point(t, path, lineno) for t in text.split())
+    return tuple(ucd.parse_code_list(text, path, lineno))
 
 
-def code_range(text, path, lineno):
-    if ".." in text:
-        a, b = text.split("..", 1)
-        lo, hi = code_point(a, path, lineno), code_point(b, path, lineno)
-        if hi < lo:
-            fail(path, lineno, f"empty range {text!r}")
-        return range(lo, hi + 1)
-    c = code_point(text, path, lineno)
-    return range(c, c + 1)
-
-
-def read_unicode_data(path):
-    """Returns {cp: (gc, ccc, upper, lower, title)} for every listed code point (ranges have no
-    case and combining class 0, so they are left out)."""
+def read_unicode_data(data):
+    """Returns {cp: (gc, ccc, upper, lower, title)} for every listed code point (the ranges
+    of UnicodeData.txt have no case and combining class 0; their First/Last lines are harmless
+    here)."""
+    path = "UnicodeData.txt"
     out = {}
-    for lineno, f in data_lines(path):
+    for lineno, f in data.records(path):
         if len(f) != 15:
-            fail(path, lineno, f"expected 15 fields, found {len(f)}")
+            raise ucd.UCDError(path, lineno, f"expected 15 fields, got {len(f)}")
         c = code_point(f[0], path, lineno)
         try:
             ccc = int(f[3])
         except ValueError:
-            fail(path, lineno, f"bad combining class {f[3]!r}")
+            raise ucd.UCDError(path, lineno, f"bad combining class {f[3]!r}") from None
         upper = code_point(f[12], path, lineno) if f[12] else c
         lower = code_point(f[13], path, lineno) if f[13] else c
         # An empty titlecase field means the titlecase is the uppercase.
         title = code_point(f[14], path, lineno) if f[14] else upper
         out[c] = (f[2], ccc, upper, lower, title)
     if not out:
-        raise InputError(f"{path}: no data")
+        raise ucd.UCDError(path, 0, "no data")
     return out
 
 
-def read_properties(path, wanted):
-    sets = {name: set() for name in wanted}
-    for lineno, f in data_lines(path):
-        if len(f) < 2:
-            fail(path, lineno, "expected 'range ; property'")
-        if f[1] in sets:
-            sets[f[1]].update(code_range(f[0], path, lineno))
-    for name, s in sets.items():
-        if not s:
-            raise InputError(f"{path}: property {name} not found")
+def read_properties(data, path, wanted):
+    found = data.binary_properties(path)
+    sets = {}
+    for name in wanted:
+        if name not in found:
+            raise ucd.UCDError(path, 0, f"property {name} not found")
+        sets[name] = {c for first, last in found[name] for c in range(first, last + 1)}
     return sets
 
 
-def read_special_casing(path):
+def read_special_casing(data):
     """Returns (unconditional {cp: (lower, title, upper)}, conditional [(cp, language or "",
     condition code, lower, title, upper)] in file order)."""
+    path = "SpecialCasing.txt"
     plain, conditional = {}, []
-    for lineno, f in data_lines(path):
+    for lineno, f in data.records(path):
         if f and f[-1] == "":
             f = f[:-1]
         if len(f) not in (4, 5):
-            fail(path, lineno, f"expected 4 or 5 fields, found {len(f)}")
+            raise ucd.UCDError(path, lineno, f"expected 4 or 5 fields, got {len(f)}")
         c = code_point(f[0], path, lineno)
         maps = tuple(code_points(x, path, lineno) for x in f[1:4])
         for m in maps:
             if len(encode_utf16(m)) > MAX_STRING_LENGTH:
-                fail(path, lineno, "mapping longer than 31 code units")
+                raise ucd.UCDError(path, lineno, "mapping longer than 31 code units")
         if len(f) == 4 or not f[4]:
             if c in plain:
-                fail(path, lineno, f"second unconditional mapping for {c:04X}")
+                raise ucd.UCDError(path, lineno, f"second unconditional mapping for {c:04X}")
             plain[c] = maps
             continue
         language, condition = "", 0
@@ -150,40 +123,43 @@ def read_special_casing(path):
             name = word[4:] if negated else word
             if name in CONDITIONS:
                 if condition:
-                    fail(path, lineno, "more than one condition")
+                    raise ucd.UCDError(path, lineno, "more than one condition")
                 condition = CONDITIONS[name] | (NEGATED if negated else 0)
             elif word.isalpha() and word.islower() and 2 <= len(word) <= 3 and not language:
                 language = word
             else:
-                fail(path, lineno, f"unknown condition {word!r}")
+                raise ucd.UCDError(path, lineno, f"unknown condition {word!r}")
         conditional.append((c, language, condition) + maps)
     return plain, conditional
 
 
-def read_case_folding(path):
+def read_case_folding(data):
     """Returns (simple {cp: cp} with C+S, full {cp: tuple} with C+F, turkic {cp: cp})."""
+    path = "CaseFolding.txt"
     simple, full, turkic = {}, {}, {}
-    for lineno, f in data_lines(path):
+    for lineno, f in data.records(path):
         if f and f[-1] == "":
             f = f[:-1]
         if len(f) != 3:
-            fail(path, lineno, f"expected 3 fields, found {len(f)}")
+            raise ucd.UCDError(path, lineno, f"expected 3 fields, got {len(f)}")
         c = code_point(f[0], path, lineno)
         m = code_points(f[2], path, lineno)
         status = f[1]
         if status in ("C", "S", "T") and len(m) != 1:
-            fail(path, lineno, f"status {status} needs one code point")
+            raise ucd.UCDError(path, lineno, f"status {status} needs one code point")
         if status == "C":
             simple[c] = m[0]
             full[c] = m
         elif status == "S":
             simple[c] = m[0]
         elif status == "F":
+            if not m:
+                raise ucd.UCDError(path, lineno, "empty folding")
             full[c] = m
         elif status == "T":
             turkic[c] = m[0]
         else:
-            fail(path, lineno, f"unknown status {status!r}")
+            raise ucd.UCDError(path, lineno, f"unknown status {status!r}")
     return simple, full, turkic
 
 
@@ -226,13 +202,12 @@ def mapping_word(pool, c, cps):
     return pool.ref(cps)
 
 
-def build(ucd):
-    udata = read_unicode_data(os.path.join(ucd, "UnicodeData.txt"))
-    core = read_properties(os.path.join(ucd, "DerivedCoreProperties.txt"),
-                           ["Lowercase", "Uppercase", "Cased", "Case_Ignorable"])
-    soft_dotted = read_properties(os.path.join(ucd, "PropList.txt"), ["Soft_Dotted"])["Soft_Dotted"]
-    special, conditional = read_special_casing(os.path.join(ucd, "SpecialCasing.txt"))
-    fold_simple, fold_full, fold_turkic = read_case_folding(os.path.join(ucd, "CaseFolding.txt"))
+def build(data):
+    udata = read_unicode_data(data)
+    core = read_properties(data, "DerivedCoreProperties.txt", ["Lowercase", "Uppercase", "Cased", "Case_Ignorable"])
+    soft_dotted = read_properties(data, "PropList.txt", ["Soft_Dotted"])["Soft_Dotted"]
+    special, conditional = read_special_casing(data)
+    fold_simple, fold_full, fold_turkic = read_case_folding(data)
 
     def simple_maps(c):
         if c in udata:
@@ -456,17 +431,11 @@ def hex_rows(values, width, per_line):
     return "\n".join(rows)
 
 
-def unicode_version(ucd):
-    with open(os.path.join(ucd, "DerivedCoreProperties.txt"), encoding="utf-8") as f:
-        first = f.readline()
-    # "# DerivedCoreProperties-15.0.0.txt"
-    return first.strip().lstrip("# ").replace("DerivedCoreProperties-", "").replace(".txt", "")
-
-
-def write(out_path, ucd):
-    words, exceptions, closure_items, conds, languages, pool, reverse, ascii = build(ucd)
+def write(out_path, directory):
+    source = ucd.UCD(directory)
+    version = source.version_string()
+    words, exceptions, closure_items, conds, languages, pool, reverse, ascii = build(source)
     index, supplementary, data = build_trie(words)
-    version = unicode_version(ucd)
     o = []
     o.append(f"// generated by data/tools/gen_ucase.py from UnicodeData.txt, SpecialCasing.txt, "
              f"CaseFolding.txt,\n// DerivedCoreProperties.txt and PropList.txt (Unicode {version}). "
@@ -520,7 +489,7 @@ def main():
         return 2
     try:
         write(sys.argv[2], sys.argv[1])
-    except InputError as e:
+    except (InputError, ucd.UCDError) as e:
         print(f"gen_ucase.py: {e}", file=sys.stderr)
         return 1
     return 0

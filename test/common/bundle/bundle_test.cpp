@@ -125,6 +125,7 @@ TEST_F(Bundles, OpenFollowsTheParentChain) {
         {"de_CH_1901", U_WARN_USING_FALLBACK, "de_CH", "Grüezi"},
         {"de_AT", U_WARN_USING_FALLBACK, "de", "Hallo"},
         {"de_CH@collation=phonebook", U_OK, "de_CH", "Grüezi"},
+        {"de-ch", U_OK, "de_CH", "Grüezi"},  // not a bundle name as written: its normal form
         {"xx_YY", U_WARN_USING_DEFAULT, "root", "Hello"},
         {"root", U_OK, "root", "Hello"},
         {"", U_OK, "root", "Hello"},

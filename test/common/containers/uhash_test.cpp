@@ -13,6 +13,10 @@
 #include "cmemory.h"
 #include "failing_alloc.h"
 #include "uhash.h"
+#include "unistr.h"
+#include "ustrcase.h"
+
+using orv::UnicodeString;
 
 namespace {
 
@@ -48,8 +52,11 @@ struct KeyKind {
     UHashFunction hash;
     UKeyComparator compare;
     std::function<UElement(int, bool lookup)> make;  // lookup: the form used to look it up
-    bool heap;                                        // keys are uprv_malloc blocks
+    UObjectDeleter deleter;                          // null: integer keys
 };
+
+void deleteString(void* p) { delete static_cast<UnicodeString*>(p); }
+UnicodeString* newString(const std::string& s) { return new UnicodeString(s.c_str(), -1, US_INV); }
 
 std::string text(int i) { return "key" + std::to_string(i); }
 
@@ -59,11 +66,15 @@ std::string upper(std::string s) {
 }
 
 const KeyKind kKinds[] = {
-    {"chars", uhash_hashChars, uhash_compareChars, [](int i, bool) { return P(newChars(text(i))); }, true},
+    {"chars", uhash_hashChars, uhash_compareChars, [](int i, bool) { return P(newChars(text(i))); }, uhash_freeBlock},
     {"ichars", uhash_hashIChars, uhash_compareIChars,
-     [](int i, bool lookup) { return P(newChars(lookup ? upper(text(i)) : text(i))); }, true},
-    {"uchars", uhash_hashUChars, uhash_compareUChars, [](int i, bool) { return P(newUChars(text(i))); }, true},
-    {"long", uhash_hashLong, uhash_compareLong, [](int i, bool) { return I(i * 7919 - 500000); }, false},
+     [](int i, bool lookup) { return P(newChars(lookup ? upper(text(i)) : text(i))); }, uhash_freeBlock},
+    {"uchars", uhash_hashUChars, uhash_compareUChars, [](int i, bool) { return P(newUChars(text(i))); }, uhash_freeBlock},
+    {"long", uhash_hashLong, uhash_compareLong, [](int i, bool) { return I(i * 7919 - 500000); }, nullptr},
+    {"UnicodeString", uhash_hashUnicodeString, uhash_compareUnicodeString,
+     [](int i, bool) { return P(newString(text(i))); }, uhash_deleteUnicodeString},
+    {"caseless UnicodeString", uhash_hashCaselessUnicodeString, uhash_compareCaselessUnicodeString,
+     [](int i, bool lookup) { return P(newString(lookup ? upper(text(i)) : text(i))); }, deleteString},
 };
 
 TEST(Hash, PutGetRemoveWithEveryKeyKind) {
@@ -73,10 +84,11 @@ TEST(Hash, PutGetRemoveWithEveryKeyKind) {
         UErrorCode status = U_OK;
         UHashtable* h = uhash_open(kind.hash, kind.compare, nullptr, &status);
         ASSERT_EQ(status, U_OK);
-        if (kind.heap) uhash_setKeyDeleter(h, uhash_freeBlock);
+        const bool heap = kind.deleter != nullptr;
+        if (heap) uhash_setKeyDeleter(h, kind.deleter);
         for (int i = 0; i < kKeys; ++i) {
             UElement k = kind.make(i, false);
-            if (kind.heap) {
+            if (heap) {
                 uhash_puti(h, k.pointer, i + 1, &status);
             } else {
                 uhash_iputi(h, k.integer, i + 1, &status);
@@ -86,14 +98,14 @@ TEST(Hash, PutGetRemoveWithEveryKeyKind) {
         EXPECT_EQ(uhash_count(h), kKeys);
         auto get = [&](int i) {
             UElement k = kind.make(i, true);
-            int32_t v = kind.heap ? uhash_geti(h, k.pointer) : uhash_igeti(h, k.integer);
-            if (kind.heap) uprv_free(k.pointer);
+            int32_t v = heap ? uhash_geti(h, k.pointer) : uhash_igeti(h, k.integer);
+            if (heap) kind.deleter(k.pointer);
             return v;
         };
         auto remove = [&](int i) {
             UElement k = kind.make(i, true);
-            int32_t v = kind.heap ? uhash_removei(h, k.pointer) : uhash_iremovei(h, k.integer);
-            if (kind.heap) uprv_free(k.pointer);
+            int32_t v = heap ? uhash_removei(h, k.pointer) : uhash_iremovei(h, k.integer);
+            if (heap) kind.deleter(k.pointer);
             return v;
         };
         for (int i = 0; i < kKeys; ++i) ASSERT_EQ(get(i), i + 1) << i;
@@ -455,6 +467,74 @@ TEST(Hash, HashFunctionsAreDeterministicAndAgree) {
     EXPECT_FALSE(uhash_compareIChars(P("a"), P(nullptr)));
     EXPECT_EQ(uhash_hashLong(I(-77)), -77);
     EXPECT_TRUE(uhash_compareLong(I(-77), I(-77)));
+}
+
+UnicodeString folded(const UnicodeString& s) {
+    UErrorCode status = U_OK;
+    UChar buffer[64];
+    int32_t n = u_strFoldCase(buffer, 64, s.getBuffer(), s.length(), U_FOLD_CASE_DEFAULT, &status);
+    EXPECT_EQ(status, U_OK);
+    return UnicodeString(buffer, n);
+}
+
+TEST(Hash, UnicodeStringKeysWithAndWithoutCase) {
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        bool equal, caselessEqual;
+    } pairs[] = {
+        {u"Latin-Greek", u"Latin-Greek", true, true},
+        {u"Latin-Greek", u"LATIN-greek", false, true},
+        {u"Stra\xdf" u"e", u"STRASSE", false, true},               // full folding: one unit to two
+        {u"\x3a3\x391\x3a3", u"\x3c3\x3b1\x3c2", false, true},      // final sigma folds to sigma
+        {u"\x212a", u"k", false, true},                             // KELVIN SIGN
+        {u"\xd801\xdc1c", u"\xd801\xdc44", false, true},            // Deseret, outside the BMP
+        {u"\xd800x", u"\xd800X", false, true},                      // an unpaired surrogate stays
+        {u"abc", u"abd", false, false},
+        {u"", u"", true, true},
+        {u"ss", u"s", false, false},
+    };
+    for (const auto& p : pairs) {
+        UnicodeString a(p.a), b(p.b);
+        std::string trace;
+        a.toUTF8String(trace);
+        trace += " / ";
+        b.toUTF8String(trace);
+        SCOPED_TRACE(trace);
+        EXPECT_EQ(bool(uhash_compareUnicodeString(P(&a), P(&b))), p.equal);
+        EXPECT_EQ(bool(uhash_compareCaselessUnicodeString(P(&a), P(&b))), p.caselessEqual);
+        if (p.caselessEqual) {
+            EXPECT_EQ(uhash_hashCaselessUnicodeString(P(&a)), uhash_hashCaselessUnicodeString(P(&b)));
+        }
+        // The caseless hash is the hash of the folded text; the plain one that of the units.
+        UnicodeString f = folded(a);
+        EXPECT_EQ(uhash_hashCaselessUnicodeString(P(&a)), uhash_hashUnicodeString(P(&f)));
+        EXPECT_EQ(uhash_hashUnicodeString(P(&a)), uhash_hashUCharsN(a.getBuffer(), a.length()));
+    }
+    // Read-only aliases and owned copies are the same key.
+    UErrorCode status = U_OK;
+    UHashtable* h = uhash_open(uhash_hashCaselessUnicodeString, uhash_compareCaselessUnicodeString,
+                               nullptr, &status);
+    uhash_setKeyDeleter(h, uhash_deleteUnicodeString);
+    uhash_setValueDeleter(h, uhash_deleteUnicodeString);
+    uhash_put(h, new UnicodeString(u"Any-Latin"), new UnicodeString(u"first"), &status);
+    uhash_put(h, new UnicodeString(u"ANY-LATIN"), new UnicodeString(u"second"), &status);  // replaces
+    ASSERT_EQ(status, U_OK);
+    EXPECT_EQ(uhash_count(h), 1);
+    UnicodeString alias(TRUE, u"any-latin", -1);
+    EXPECT_EQ(*static_cast<UnicodeString*>(uhash_get(h, &alias)), UnicodeString(u"second"));
+    // Bogus strings hash to 0 and equal only each other.
+    UnicodeString bogus, other;
+    bogus.setToBogus();
+    other.setToBogus();
+    UnicodeString empty;
+    EXPECT_EQ(uhash_hashUnicodeString(P(&bogus)), 0);
+    EXPECT_EQ(uhash_hashCaselessUnicodeString(P(&bogus)), 0);
+    EXPECT_TRUE(uhash_compareCaselessUnicodeString(P(&bogus), P(&other)));
+    EXPECT_FALSE(uhash_compareCaselessUnicodeString(P(&bogus), P(&empty)));
+    EXPECT_FALSE(uhash_compareUnicodeString(P(&bogus), P(&empty)));
+    EXPECT_FALSE(uhash_compareUnicodeString(P(nullptr), P(&empty)));
+    uhash_close(h);
 }
 
 TEST(Hash, NestedTablesCloseThroughTheirDeleter) {

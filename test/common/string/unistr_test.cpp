@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "locid.h"
 #include "test_util.h"
 #include "unistr.h"
+#include "ustrcase.h"
 #include "ustring.h"
 
 using orv::UnicodeString;
@@ -391,7 +393,9 @@ TEST(UnicodeStringCompare, CodeUnitAndCodePointOrderDiffer) {
         {u"abd", u"abc", 1, 1},
         {u"\uff61", u"\U00010000", 1, -1},  // FF61 vs D800 DC00
         {u"\ue000", u"\U0010ffff", 1, -1},
-        {u"\xd800", u"\uffff", -1, 1},      // lone lead vs BMP top
+        {u"\xd800", u"\uffff", -1, -1},     // a lone lead is U+D800 itself
+        {u"\xdfff" u"a", u"\U0010FC00", 1, -1},  // lone trail vs a pair beginning lower
+        {u"\xd800" u"a", u"\U00010000", -1, -1},
         {u"a\U00010000", u"a\uffff", -1, 1},
         {u"", u"", 0, 0},
     };
@@ -750,6 +754,142 @@ TEST(UnicodeStringClass, IsAReplaceable) {
     c->extractBetween(1, 3, out);
     EXPECT_EQ(U16(out), u"\U00010000");
     delete c;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- case mapping (the mappings themselves are tested with ustrcase) ----
+
+TEST(UnicodeStringCase, MapsAndFoldsWholeStrings) {
+    const struct {
+        const char16_t* in;
+        const char* locale;
+        const char16_t* lower;
+        const char16_t* upper;
+    } cases[] = {
+        {u"Stra\u00dfe", "", u"stra\u00dfe", u"STRASSE"},  // ß grows to SS
+        {u"I\u0130i", "", u"ii\u0307i", u"I\u0130I"},
+        {u"I\u0130i", "tr", u"\u0131ii", u"I\u0130\u0130"},
+        {u"\u039f\u0394\u039f\u03a3", "", u"\u03bf\u03b4\u03bf\u03c2", u"\u039f\u0394\u039f\u03a3"},  // final sigma
+        {u"\U00010400x\xd800", "", u"\U00010428x\xd800", u"\U00010400X\xd800"},
+        {u"", "", u"", u""},
+    };
+    for (const auto& c : cases) {
+        UnicodeString lower(c.in), upper(c.in);
+        EXPECT_EQ(U16(lower.toLower(c.locale)), c.lower) << hexUnits(c.in, 4) << " " << c.locale;
+        EXPECT_EQ(U16(upper.toUpper(c.locale)), c.upper) << hexUnits(c.in, 4) << " " << c.locale;
+    }
+    UnicodeString turkish(u"I");
+    EXPECT_EQ(U16(turkish.toLower(orv::Locale("tr_TR"))), u"\u0131");
+    EXPECT_EQ(U16(UnicodeString(u"I").toUpper(static_cast<const char*>(nullptr))), u"I");
+    EXPECT_EQ(U16(UnicodeString(u"Stra\u00dfe\u0130").foldCase()), u"strasse" u"i\u0307");
+    EXPECT_EQ(U16(UnicodeString(u"I\u0130").foldCase(U_FOLD_CASE_EXCLUDE_SPECIAL_I)), u"\u0131i");
+
+    // A long string grows past the first guess; a writable alias keeps its buffer when it fits.
+    UnicodeString many(200, UChar32(0xdf), 200);
+    EXPECT_EQ(many.toUpper().length(), 400);
+    UChar buffer[16] = {u'a', u'b', u'c'};
+    UnicodeString alias(buffer, 3, 16);
+    alias.toUpper();
+    EXPECT_EQ(alias.getBuffer(), buffer);
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer), 3), u"ABC");
+    UnicodeString bogus;
+    bogus.setToBogus();
+    EXPECT_TRUE(bogus.toUpper().isBogus());
+    static const char16_t text[] = u"MiXed";
+    UnicodeString readonly(TRUE, text, -1);
+    readonly.toLower();
+    EXPECT_EQ(U16(readonly), u"mixed");
+    EXPECT_EQ(std::u16string(text), u"MiXed");
+}
+
+TEST(UnicodeStringCase, CaseCompareWithRanges) {
+    UnicodeString s(u"xxSTRASSExx");
+    EXPECT_EQ(s.caseCompare(2, 7, UnicodeString(u"stra\u00dfe"), U_FOLD_CASE_DEFAULT), 0);
+    EXPECT_EQ(s.caseCompare(2, 7, UnicodeString(u"--stra\u00dfe--"), 2, 6, 0), 0);
+    EXPECT_EQ(s.caseCompareBetween(2, 9, UnicodeString(u"--stra\u00dfe--"), 2, 8, 0), 0);
+    EXPECT_EQ(s.caseCompare(2, 7, UC(u"STRASSEzz"), 0), 0);  // as many units as the range
+    EXPECT_LT(s.caseCompare(2, 7, UC(u"strassf"), 0, -1, 0), 0);
+    EXPECT_EQ(UnicodeString(u"ABC").caseCompare(UnicodeString(u"abc"), 0), 0);
+    EXPECT_GT(UnicodeString(u"abd").caseCompare(UC(u"ABC"), -1, 0), 0);
+    EXPECT_EQ(UnicodeString(u"\u0130").caseCompare(UnicodeString(u"i\u0307"), 0), 0);
+    EXPECT_NE(UnicodeString(u"\u0130").caseCompare(UnicodeString(u"i\u0307"), U_FOLD_CASE_EXCLUDE_SPECIAL_I), 0);
+    // Code-point order where foldings differ in a supplementary character.
+    UnicodeString sup(u"\U00010000"), bmp(u"\uff61");
+    EXPECT_LT(bmp.caseCompare(sup, U_COMPARE_CODE_POINT_ORDER), 0);
+    EXPECT_GT(bmp.caseCompare(sup, 0), 0);
+    UnicodeString bogus;
+    bogus.setToBogus();
+    EXPECT_LT(bogus.caseCompare(UnicodeString(), 0), 0);
+    EXPECT_GT(UnicodeString().caseCompare(bogus, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- differential checks against simple references ----
+
+std::u16string randomSurrogateText(std::mt19937& rng, int maxLength) {
+    static const char16_t pool[] = {u'a', u'b', 0xd7ff, 0xe000, 0xffff, 0xd800, 0xdbff, 0xdc00, 0xdfff};
+    std::u16string t;
+    int n = int(rng() % uint32_t(maxLength + 1));
+    for (int i = 0; i < n; ++i) t += pool[rng() % 9];
+    return t;
+}
+
+std::vector<UChar32> codePoints(const std::u16string& s) {
+    std::vector<UChar32> out;
+    for (int32_t i = 0; i < int32_t(s.size());) {
+        UChar32 c;
+        U16_NEXT(s.data(), i, int32_t(s.size()), c);
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST(UnicodeStringDifferential, CodePointOrderIsUTF32Order) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string a = randomSurrogateText(rng, 4), b = randomSurrogateText(rng, 4);
+        std::vector<UChar32> ca = codePoints(a), cb = codePoints(b);
+        // Lone surrogates are their own code points, which sort as U+D800..U+DFFF would.
+        int want = ca < cb ? -1 : (cb < ca ? 1 : 0);
+        UnicodeString ua(UC(a.data()), int32_t(a.size())), ub(UC(b.data()), int32_t(b.size()));
+        ASSERT_EQ(ua.compareCodePointOrder(ub), want) << hexUnits(a.data(), a.size()) << " vs "
+                                                      << hexUnits(b.data(), b.size());
+        int wantUnits = a < b ? -1 : (b < a ? 1 : 0);
+        ASSERT_EQ(ua.compare(ub), wantUnits);
+    }
+}
+
+TEST(UnicodeStringDifferential, SearchMatchesNaiveBoundaryAwareSearch) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string text = randomSurrogateText(rng, 12), sub = randomSurrogateText(rng, 3);
+        if (sub.empty()) continue;
+        // A match is valid unless it starts on the trail or ends on the lead of a pair.
+        auto valid = [&](size_t m) {
+            size_t e = m + sub.size();
+            bool startsInside = m > 0 && U16_IS_LEAD(text[m - 1]) && U16_IS_TRAIL(text[m]);
+            bool endsInside = e < text.size() && U16_IS_LEAD(text[e - 1]) && U16_IS_TRAIL(text[e]);
+            return !startsInside && !endsInside;
+        };
+        int32_t first = -1, last = -1;
+        for (size_t m = 0; m + sub.size() <= text.size(); ++m) {
+            if (text.compare(m, sub.size(), sub) == 0 && valid(m)) {
+                if (first < 0) first = int32_t(m);
+                last = int32_t(m);
+            }
+        }
+        UnicodeString t(UC(text.data()), int32_t(text.size())), s(UC(sub.data()), int32_t(sub.size()));
+        ASSERT_EQ(t.indexOf(s), first) << hexUnits(text.data(), text.size()) << " / " << hexUnits(sub.data(), sub.size());
+        ASSERT_EQ(t.lastIndexOf(s), last);
+        const UChar* f = u_strFindFirst(UC(text.data()), int32_t(text.size()), UC(sub.data()), int32_t(sub.size()));
+        ASSERT_EQ(f ? int32_t(f - UC(text.data())) : -1, first);
+    }
 }
 
 }  // namespace

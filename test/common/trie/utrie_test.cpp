@@ -6,7 +6,11 @@
 #include "trie_model.h"
 #include "utrie.h"
 
+extern "C" int trie_c_round_trip(void);
+
 namespace {
+
+TEST(TrieFromC, HeadersAndMacrosWorkInC) { EXPECT_EQ(trie_c_round_trip(), 0); }
 
 // Collation-style values: unset code points read "not found", folded leads carry tag 5 and
 // the folding offset in their low 24 bits.
