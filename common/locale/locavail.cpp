@@ -1,6 +1,7 @@
 // The installed locales: the keys of InstalledLocales in the default package's res_index,
 // read once into one block (names and Locale objects), published under the global mutex with
 // a re-check, kept until u_cleanup. A failed load is not kept.
+#include <atomic>
 #include <new>
 #include <string.h>
 
@@ -25,7 +26,8 @@ struct AvailableList : public UMemory {
     }
 };
 
-AvailableList* gAvailable = nullptr;
+// Read without the lock once published (kept until clean-up).
+std::atomic<AvailableList*> gAvailable{nullptr};
 
 AvailableList* load(UErrorCode& status) {
     const UResourceBundle* table = locale_getDataTable(INSTALLED_LOCALES, status);
@@ -73,20 +75,17 @@ AvailableList* load(UErrorCode& status) {
 
 const AvailableList* getList(UErrorCode& status) {
     if (U_FAILURE(status)) return nullptr;
-    {
-        Mutex lock;
-        if (gAvailable != nullptr) return gAvailable;
-    }
+    if (const AvailableList* published = gAvailable.load(std::memory_order_acquire)) return published;
     AvailableList* built = load(status);
     if (built == nullptr) return nullptr;
     locale_registerCleanup();  // outside the lock: the registry takes it itself
     Mutex lock;
-    if (gAvailable == nullptr) {
-        gAvailable = built;
+    if (gAvailable.load(std::memory_order_relaxed) == nullptr) {
+        gAvailable.store(built, std::memory_order_release);
     } else {
         delete built;
     }
-    return gAvailable;
+    return gAvailable.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -95,8 +94,7 @@ void availableLocales_cleanup() {
     AvailableList* list;
     {
         Mutex lock;
-        list = gAvailable;
-        gAvailable = nullptr;
+        list = gAvailable.exchange(nullptr);
     }
     delete list;
 }

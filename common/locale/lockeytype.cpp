@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "cmemory.h"
 #include "locparse.h"
@@ -128,7 +129,8 @@ struct Table : public UMemory {
     int32_t count = 0;
 };
 
-Table* gTable = nullptr;
+// Read without the lock once published (kept until clean-up).
+std::atomic<Table*> gTable{nullptr};
 
 // Compares `length` characters of `s`, lower-cased, with the NUL-terminated lower-case `t`.
 int compareLower(const char* s, int32_t length, const char* t) {
@@ -296,20 +298,17 @@ Table* load(UErrorCode& status) {
 
 const Table* getTable(UErrorCode& status) {
     if (U_FAILURE(status)) return nullptr;
-    {
-        Mutex lock;
-        if (gTable != nullptr) return gTable;
-    }
+    if (const Table* published = gTable.load(std::memory_order_acquire)) return published;
     Table* built = load(status);
     if (built == nullptr) return nullptr;
     locale_registerCleanup();  // outside the lock: the registry takes it itself
     Mutex lock;
-    if (gTable == nullptr) {
-        gTable = built;
+    if (gTable.load(std::memory_order_relaxed) == nullptr) {
+        gTable.store(built, std::memory_order_release);
     } else {
         delete built;
     }
-    return gTable;
+    return gTable.load(std::memory_order_relaxed);
 }
 
 // The key's entry, given in either form.
@@ -391,8 +390,7 @@ void keyTypeData_cleanup() {
     Table* t;
     {
         Mutex lock;
-        t = gTable;
-        gTable = nullptr;
+        t = gTable.exchange(nullptr);
     }
     delete t;
 }

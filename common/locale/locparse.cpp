@@ -158,12 +158,6 @@ bool isCountryShape(const char* s, int32_t length) {
 
 }  // namespace
 
-bool LocaleID::isKeyChar(char c) { return locIsAlnum(c); }
-
-bool LocaleID::isValueChar(char c) {
-    return locIsAlnum(c) || c == '-' || c == '_' || c == '/' || c == '+' || c == '.';
-}
-
 bool LocaleID::looksLikeLanguageTag(const char* id, int32_t length) {
     bool hyphen = false;
     for (int32_t i = 0; i < length; ++i) {

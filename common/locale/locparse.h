@@ -73,11 +73,21 @@ public:
     /** Sorts the variants by their bytes and drops duplicates. */
     void sortVariants(UErrorCode& status);
 
-    static bool isKeyChar(char c);
-    static bool isValueChar(char c);
+    static bool isKeyChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+    static bool isValueChar(char c) {
+        return isKeyChar(c) || c == '-' || c == '_' || c == '/' || c == '+' || c == '.';
+    }
     /** Whether the text, as a whole, should be read as a BCP 47 language tag. */
     static bool looksLikeLanguageTag(const char* id, int32_t length);
 };
+
+class StringEnumeration;
+
+/**
+ * An enumeration of the keys of a normalised keyword list ("a=1;b=2"), which it copies; null
+ * when the list is empty (status unchanged) or on failure.
+ */
+StringEnumeration* createKeywordEnumeration(const char* keywords, int32_t length, UErrorCode& status);
 
 /** ASCII case helpers, locale-independent. */
 inline char locAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }

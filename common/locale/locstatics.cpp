@@ -1,5 +1,7 @@
 #include "locstatics.h"
 
+#include <atomic>
+
 #include "uinvchar.h"
 #include "ucln.h"
 #include "umutex.h"
@@ -18,7 +20,8 @@ const TableInfo kTables[LOCALE_DATA_TABLE_COUNT] = {
 };
 
 UResourceBundle* gBundles[LOCALE_DATA_TABLE_COUNT];
-UResourceBundle* gTables[LOCALE_DATA_TABLE_COUNT];
+// Read without the lock once published (the handles stay until clean-up).
+std::atomic<UResourceBundle*> gTables[LOCALE_DATA_TABLE_COUNT];
 
 UBool locale_cleanup() {
     availableLocales_cleanup();
@@ -30,8 +33,8 @@ UBool locale_cleanup() {
         Mutex lock;
         for (int i = 0; i < LOCALE_DATA_TABLE_COUNT; ++i) {
             bundles[i] = gBundles[i];
-            tables[i] = gTables[i];
-            gBundles[i] = gTables[i] = nullptr;
+            tables[i] = gTables[i].exchange(nullptr);
+            gBundles[i] = nullptr;
         }
     }
     for (int i = 0; i < LOCALE_DATA_TABLE_COUNT; ++i) {
@@ -51,10 +54,7 @@ const UResourceBundle* locale_getDataTable(LocaleDataTable which, UErrorCode& st
         status = U_ERR_ILLEGAL_ARGUMENT;
         return nullptr;
     }
-    {
-        Mutex lock;
-        if (gTables[which] != nullptr) return gTables[which];
-    }
+    if (UResourceBundle* published = gTables[which].load(std::memory_order_acquire)) return published;
     const TableInfo& info = kTables[which];
     UErrorCode local = U_OK;
     UResourceBundle* bundle = ures_openDirect(nullptr, info.bundle, &local);
@@ -68,15 +68,15 @@ const UResourceBundle* locale_getDataTable(LocaleDataTable which, UErrorCode& st
     // Registered before publishing: the registry takes the global mutex itself.
     locale_registerCleanup();
     Mutex lock;
-    if (gTables[which] == nullptr) {
+    if (gTables[which].load(std::memory_order_relaxed) == nullptr) {
         gBundles[which] = bundle;
-        gTables[which] = table;
+        gTables[which].store(table, std::memory_order_release);
         return table;
     }
     // Another thread published first.
     if (table != bundle) ures_close(table);
     ures_close(bundle);
-    return gTables[which];
+    return gTables[which].load(std::memory_order_relaxed);
 }
 
 bool locale_lookupString(LocaleDataTable which, const char* key, LocaleBuffer& out, UErrorCode& status) {

@@ -9,6 +9,7 @@
 #include "lockeytype.h"
 #include "loclikely.h"
 #include "locparse.h"
+#include "ures.h"
 
 using orv::LocaleBuffer;
 using orv::LocaleID;
@@ -262,4 +263,21 @@ ORV_CAPI const char* uloc_toLegacyType(const char* keyword, const char* value) {
     const bool known = orv::KeyTypeData::bcpKey(keyword, -1, status) != nullptr;
     return !known && U_SUCCESS(status) && isLegacyShape(keyword, false) && isLegacyShape(value, true) ? value
                                                                                                       : nullptr;
+}
+
+ORV_CAPI const UChar* uloc_getTableStringWithFallback(const char* path, const char* localeID, const char* tableKey,
+                                                      const char* subTableKey, const char* itemKey, int32_t* length,
+                                                      UErrorCode* status) {
+    if (length != nullptr) *length = 0;
+    if (status == nullptr || U_FAILURE(*status)) return nullptr;
+    // Bundles are named by normalised IDs: "de-CH" reads the data of de_CH.
+    LocaleBuffer name;
+    if (localeID != nullptr) {
+        LocaleID id;
+        if (!id.parse(localeID, -1, nullptr, *status)) return nullptr;
+        id.appendBaseName(name, *status);
+        if (U_FAILURE(*status)) return nullptr;
+    }
+    return ures_getTableStringWithFallback(path, localeID != nullptr ? name.data() : nullptr, tableKey, subTableKey,
+                                           itemKey, length, status);
 }

@@ -14,6 +14,7 @@
 #ifndef ULOC_H
 #define ULOC_H
 
+#include "uenum.h"
 #include "ulocdatatype.h"
 #include "utypes.h"
 
@@ -89,6 +90,12 @@ ORV_CAPI int32_t uloc_getKeywordValue(const char* localeID, const char* keywordN
                                       char* buffer, int32_t capacity, UErrorCode* status);
 
 /**
+ * An enumeration of the ID's keyword keys, in sorted order; NULL when the ID has none (the
+ * status unchanged) or on failure. Close it with uenum_close.
+ */
+ORV_CAPI UEnumeration* uloc_openKeywords(const char* localeID, UErrorCode* status);
+
+/**
  * Sets or (with a NULL or empty value) removes a keyword of the ID held in `buffer`, a
  * NUL-terminated string within `bufferCapacity` bytes, and writes the normalised result back.
  * Returns the new length. A result that does not fit is U_ERR_BUFFER_OVERFLOW and leaves the
@@ -160,6 +167,16 @@ ORV_CAPI const char* uloc_toLegacyKey(const char* keyword);
  * uloc_toUnicodeLocaleType, with the shape of a legacy value (letters, digits, - _ / + .).
  */
 ORV_CAPI const char* uloc_toLegacyType(const char* keyword, const char* value);
+
+/**
+ * A string of a locale's data with fallback at every level (see ures_getTableStringWithFallback):
+ * `tableKey`, then `subTableKey` (skipped when NULL or ""), then `itemKey`, in the bundle of
+ * `localeID` in package `path` (NULL: the default package). The result points into the data.
+ */
+ORV_CAPI const UChar* uloc_getTableStringWithFallback(const char* path, const char* localeID,
+                                                      const char* tableKey, const char* subTableKey,
+                                                      const char* itemKey, int32_t* length,
+                                                      UErrorCode* status);
 
 /** The number of locales installed in the default data package. */
 ORV_CAPI int32_t uloc_countAvailable(void);

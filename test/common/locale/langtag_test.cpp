@@ -12,6 +12,8 @@
 
 #include "locid.h"
 #include "locparse.h"
+#include "ucln.h"
+#include "unistr.h"
 #include "uloc.h"
 
 namespace {
@@ -371,6 +373,41 @@ TEST(AvailableLocales, EveryMainLocaleOfCldr) {
     ASSERT_EQ(count, n);
     EXPECT_STREQ(locales[0].getName(), uloc_getAvailable(0));
     EXPECT_STREQ(locales[n - 1].getName(), uloc_getAvailable(n - 1));
+}
+
+// The test bundles of the bundle tests (package orvdt48l-test), read through ORV_DATA_DIR.
+TEST(TableString, FallbackAtEveryLevel) {
+    setenv("ORV_DATA_DIR", ORV_BUILD_DIR "/test-data/bundle", 1);
+    u_cleanup();
+    const struct {
+        const char* locale;
+        const char* table;
+        const char* subTable;
+        const char* item;
+        const char* expected;
+        UErrorCode status;
+    } cases[] = {
+        {"de-CH", "nested", "level1", "deChild", "d", U_WARN_USING_FALLBACK},
+        {"de_CH", "nested", "level1", "level2", "deep root", U_WARN_USING_DEFAULT},
+        {"de", "NumberElements", "latn", "symbols/decimal", ",", U_OK},
+        {"de_CH", "nested", "level1", "missing", nullptr, U_ERR_MISSING_RESOURCE},
+        {"de CH", "nested", "level1", "level2", nullptr, U_ERR_ILLEGAL_ARGUMENT},
+    };
+    for (const auto& c : cases) {
+        UErrorCode status = U_OK;
+        int32_t length = -1;
+        const UChar* s = uloc_getTableStringWithFallback("orvdt48l-test", c.locale, c.table, c.subTable, c.item,
+                                                         &length, &status);
+        EXPECT_EQ(status, c.status) << c.locale << " " << c.item;
+        if (c.expected == nullptr) {
+            EXPECT_EQ(s, nullptr);
+            continue;
+        }
+        ASSERT_NE(s, nullptr) << c.locale << " " << c.item;
+        EXPECT_TRUE(orv::UnicodeString(s, length) == orv::UnicodeString(c.expected)) << c.locale << " " << c.item;
+    }
+    unsetenv("ORV_DATA_DIR");
+    u_cleanup();
 }
 
 }  // namespace
