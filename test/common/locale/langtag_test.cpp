@@ -4,10 +4,12 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "locid.h"
@@ -408,6 +410,36 @@ TEST(TableString, FallbackAtEveryLevel) {
     }
     unsetenv("ORV_DATA_DIR");
     u_cleanup();
+}
+
+// The tables load on first use from several threads at once while one thread keeps changing
+// the default locale; every answer must stay right (run under ThreadSanitizer by make tsan).
+TEST(LocaleThreads, FirstUseAndDefaultChanges) {
+    u_cleanup();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 300; ++i) {
+                if (t == 0) {
+                    UErrorCode status = U_OK;
+                    uloc_setDefault(i % 2 == 0 ? "de-CH" : "iw_IL", &status);
+                    wrong += U_FAILURE(status);
+                    continue;
+                }
+                const std::string d = uloc_getDefault();
+                wrong += d != "de_CH" && d != "he_IL" && d != orv::Locale::getDefault().getName() ? 1 : 0;
+                wrong += call(uloc_canonicalize, "sh_YU") != "sr_Latn_RS";
+                wrong += call(uloc_addLikelySubtags, "zh_TW") != "zh_Hant_TW";
+                wrong += toTag("de@collation=phonebook", true) != "de-u-co-phonebk";
+                wrong += uloc_countAvailable() < 700;
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    UErrorCode status = U_OK;
+    uloc_setDefault(nullptr, &status);
 }
 
 }  // namespace
