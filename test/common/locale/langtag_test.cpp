@@ -417,6 +417,8 @@ TEST(TableString, FallbackAtEveryLevel) {
 // the default locale; every answer must stay right (run under ThreadSanitizer by make tsan).
 TEST(LocaleThreads, FirstUseAndDefaultChanges) {
     u_cleanup();
+    UErrorCode first = U_OK;
+    orv::Locale::setDefault(orv::Locale("de_CH"), first);  // loads no data: the threads race for it
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t) {
@@ -429,7 +431,7 @@ TEST(LocaleThreads, FirstUseAndDefaultChanges) {
                     continue;
                 }
                 const std::string d = uloc_getDefault();
-                wrong += d != "de_CH" && d != "he_IL" && d != orv::Locale::getDefault().getName() ? 1 : 0;
+                wrong += d != "de_CH" && d != "he_IL";
                 wrong += call(uloc_canonicalize, "sh_YU") != "sr_Latn_RS";
                 wrong += call(uloc_addLikelySubtags, "zh_TW") != "zh_Hant_TW";
                 wrong += toTag("de@collation=phonebook", true) != "de-u-co-phonebk";
