@@ -755,8 +755,18 @@ TEST(ResourceBundleFactoryDefaultPackage, ListsTheInstalledLocales) {
         EXPECT_NE(uhash_get(supported, &id), nullptr) << ures_getName(names, i);
     }
     ures_closeNames(names);
-    UnicodeString root("");
+    UnicodeString root(""), swiss("de_CH");
     EXPECT_EQ(uhash_get(supported, &root), nullptr) << "the root is not an installed locale";
+    ASSERT_NE(uhash_get(supported, &swiss), nullptr);
+
+    BundleService service;
+    service.registerFactory(new ORVResourceBundleFactory(), status);
+    Locale actual;
+    UObject* obj = service.get(Locale("de_CH_1996"), &actual, status);
+    ASSERT_NE(obj, nullptr) << u_errorName(status);
+    EXPECT_STREQ(actual.getName(), "de_CH");
+    EXPECT_STREQ(static_cast<orv::ResourceBundle*>(obj)->getLocale().getName(), "de_CH");
+    delete obj;
 }
 
 // ---- threads ----
