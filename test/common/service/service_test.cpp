@@ -66,7 +66,7 @@ public:
         Locale found;
         UObject* obj = get(Locale(locale), kind, actual != nullptr ? &found : nullptr, status);
         EXPECT_TRUE(U_SUCCESS(status)) << locale << ": " << u_errorName(status);
-        if (actual != nullptr) *actual = obj != nullptr ? found.getName() : "-";
+        if (actual != nullptr) *actual = obj == nullptr ? "-" : found.isBogus() ? "(unknown)" : found.getName();
         std::string result = obj != nullptr ? str(*static_cast<UnicodeString*>(obj)) : "-";
         delete obj;
         return result;
@@ -414,7 +414,19 @@ TEST(LocaleServiceTest, ArgumentAndStatusRules) {
     delete obj;
 }
 
+class SilentDefaultService : public StringService {
+protected:
+    UObject* handleDefault(const ORVServiceKey&, UnicodeString*, UErrorCode&) const override {
+        return new UnicodeString("fallback");
+    }
+};
+
 TEST(LocaleServiceTest, DefaultHandlerWhenNothingServes) {
+    SilentDefaultService silent;
+    std::string unknown;
+    EXPECT_EQ(silent.lookup("fr", LocaleKey::KIND_ANY, &unknown), "fallback");
+    EXPECT_EQ(unknown, "(unknown)");
+
     DefaultingService service;
     std::string actual;
     EXPECT_EQ(service.lookup("fr_CA", LocaleKey::KIND_ANY, &actual), "made for fr_CA") << "no factories at all";
