@@ -56,7 +56,7 @@ void BM_DigitListShortestString(benchmark::State& state) {
     char buffer[64];
     for (auto _ : state) {
         orv::DigitList d;
-        d.set(values[i++ & 1023]);
+        d.setShortest(values[i++ & 1023]);
         UErrorCode status = U_OK;
         benchmark::DoNotOptimize(d.getDecimal(buffer, sizeof buffer, status));
     }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     double x = d.getDouble();
     DigitList fromDouble;
-    fromDouble.set(x);
+    fromDouble.setShortest(x);
     DigitList reread;
     reread.set(text(fromDouble).data(), -1, status);
     check(U_SUCCESS(status));
@@ -74,6 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     d.getLong();
     d.getInt64();
+
+    // The digit view rebuilds the same value; a leading zero put in afterwards must not upset
+    // arithmetic with it.
+    if (!d.isNaN() && !d.isInfinite() && d.getCount() > 0 && d.getCount() <= 200) {
+        DigitList built;
+        built.setCount(d.getCount());
+        for (int32_t i = 0; i < d.getCount(); ++i) built.setDigit(i, d.getDigit(i));
+        built.setDecimalAt(d.getDecimalAt());
+        built.setPositive(d.isPositive());
+        if (at > -999999000 && at < 999999000) check(built.compare(d) == 0);
+        built.setDigit(0, '0');
+        DigitList product(d);
+        product.mult(built, status);
+        DigitList quotient(d);
+        quotient.div(built, status);
+        built.div(d, status);
+        built.getDouble();
+    }
 
     int32_t knob = size > 0 ? data[0] : 0;
     for (int32_t mode = 0; mode < 8; ++mode) {

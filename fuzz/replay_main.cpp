@@ -11,6 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+// libFuzzer never hands a target a null pointer, not even for an empty input; neither do we.
+static void runOne(const std::vector<uint8_t>& bytes) {
+    static const uint8_t kEmpty[1] = {0};
+    LLVMFuzzerTestOneInput(bytes.empty() ? kEmpty : bytes.data(), bytes.size());
+}
+
 static int replay(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
@@ -34,7 +40,7 @@ static int replay(const std::string& path) {
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    runOne(bytes);
     return 0;
 }
 
@@ -42,6 +48,6 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int i = 1; i < argc; ++i) failures += replay(argv[i]);
     // An empty input is always worth one run.
-    LLVMFuzzerTestOneInput(nullptr, 0);
+    runOne({});
     return failures == 0 ? 0 : 1;
 }

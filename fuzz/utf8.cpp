@@ -52,7 +52,7 @@ void utf8Side(const char* s, int32_t n) {
         int32_t m = -1;
         status = U_OK;
         u_strToUTF8(&back[0], n + 1, &m, out.data(), length, &status);
-        check(status == U_OK && m == n && memcmp(back.data(), s, size_t(n)) == 0);
+        check(status == U_OK && m == n && (n == 0 || memcmp(back.data(), s, size_t(n)) == 0));
     } else {
         check(r == nullptr && status == U_ERR_INVALID_CHAR && strict >= 0 && strict <= length);
     }

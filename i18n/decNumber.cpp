@@ -47,14 +47,18 @@ private:
     uint8_t* data_ = nullptr;
 };
 
-inline bool isZeroCoefficient(const decNumber* dn) { return dn->digits == 1 && dn->lsu()[0] == 0; }
-
-inline int64_t adjusted(const decNumber* dn) { return int64_t(dn->exponent) + dn->digits - 1; }
-
 int32_t stripLeading(const uint8_t* d, int32_t n) {
     while (n > 1 && d[n - 1] == 0) --n;
     return n;
 }
+
+// Operands are read through their significant digits, so that a coefficient that a caller
+// left with leading zeros (as digit-by-digit construction can) still reads correctly.
+inline int32_t digitsOf(const decNumber* dn) { return stripLeading(dn->lsu(), dn->digits); }
+
+inline bool isZeroCoefficient(const decNumber* dn) { return digitsOf(dn) == 1 && dn->lsu()[0] == 0; }
+
+inline int64_t adjusted(const decNumber* dn) { return int64_t(dn->exponent) + digitsOf(dn) - 1; }
 
 void raise(decContext* set, uint32_t status) {
     if (status != 0) decContextSetStatus(set, status);
@@ -76,7 +80,7 @@ decNumber* setInvalid(decNumber* res, uint32_t& status, uint32_t condition = DEC
 
 // Copies a NaN operand as a quiet NaN (its payload cut to what the precision allows).
 void copyNaN(decNumber* res, const decNumber* nan, const decContext* set) {
-    int32_t n = nan->digits;
+    int32_t n = digitsOf(nan);
     int32_t room = set->digits - set->clamp;
     uint8_t sign = nan->bits & DECNEG;
     if (room < 1) {
@@ -258,13 +262,14 @@ void finish(decNumber* res, bool negative, uint8_t* d, int32_t n, int64_t expone
 
 // finish() for a number already held in a decNumber (copied to scratch first).
 void finishCopy(decNumber* res, const decNumber* dn, bool negative, decContext* set, uint32_t& status) {
-    Work work(int64_t(dn->digits) + 1);
+    const int32_t n = digitsOf(dn);
+    Work work(int64_t(n) + 1);
     if (!work.ok()) {
         setInvalid(res, status, DEC_Insufficient_storage);
         return;
     }
-    memcpy(work.data(), dn->lsu(), size_t(dn->digits));
-    finish(res, negative, work.data(), dn->digits, dn->exponent, false, set, status);
+    memcpy(work.data(), dn->lsu(), size_t(n));
+    finish(res, negative, work.data(), n, dn->exponent, false, set, status);
 }
 
 bool checkContext(decNumber* res, decContext* set) {
@@ -278,7 +283,7 @@ bool checkContext(decNumber* res, decContext* set) {
 int compareMagnitude(const decNumber* a, const decNumber* b) {
     int64_t adjA = adjusted(a), adjB = adjusted(b);
     if (adjA != adjB) return adjA > adjB ? 1 : -1;
-    int32_t na = a->digits, nb = b->digits;
+    int32_t na = digitsOf(a), nb = digitsOf(b);
     int32_t longest = na > nb ? na : nb;
     for (int32_t k = 0; k < longest; ++k) {
         int da = k < na ? a->lsu()[na - 1 - k] : 0;
@@ -336,21 +341,22 @@ decNumber* addOp(decNumber* res, const decNumber* lhs, const decNumber* rhs, boo
         // The sum is the other operand, written at the lower exponent as far as the precision
         // allows (zeros past the precision would only be rounded off again).
         const decNumber* x = lzero ? rhs : lhs;
+        const int32_t xDigits = digitsOf(x);
         bool neg = lzero ? rneg : lneg;
         int64_t shift = x->exponent - ideal;
-        int64_t room = int64_t(p) - x->digits;
+        int64_t room = int64_t(p) - xDigits;
         if (room < 0) room = 0;
         if (shift > room) {
             shift = room;
             status |= DEC_Rounded;
         }
-        Work work(x->digits + shift + 1);
+        Work work(xDigits + shift + 1);
         if (!work.ok()) {
             setInvalid(res, status, DEC_Insufficient_storage);
         } else {
             memset(work.data(), 0, size_t(shift));
-            memcpy(work.data() + shift, x->lsu(), size_t(x->digits));
-            finish(res, neg, work.data(), int32_t(x->digits + shift), x->exponent - shift, false, set,
+            memcpy(work.data() + shift, x->lsu(), size_t(xDigits));
+            finish(res, neg, work.data(), int32_t(xDigits + shift), x->exponent - shift, false, set,
                    status);
         }
         raise(set, status);
@@ -371,7 +377,8 @@ decNumber* addOp(decNumber* res, const decNumber* lhs, const decNumber* rhs, boo
     int64_t floor = (a->exponent < adjA - p ? int64_t(a->exponent) : adjA - p) - 2;
     const uint8_t one = 1;
     const uint8_t* bDigits = b->lsu();
-    int32_t bCount = b->digits;
+    int32_t bCount = digitsOf(b);
+    const int32_t aCount = digitsOf(a);
     int64_t bExp = b->exponent;
     if (adjusted(b) <= floor) {
         bDigits = &one;
@@ -380,7 +387,7 @@ decNumber* addOp(decNumber* res, const decNumber* lhs, const decNumber* rhs, boo
     }
     int64_t e = a->exponent < bExp ? int64_t(a->exponent) : bExp;
     int64_t aShift = a->exponent - e, bShift = bExp - e;
-    int64_t aLen = a->digits + aShift, bLen = bCount + bShift;
+    int64_t aLen = aCount + aShift, bLen = bCount + bShift;
     int64_t len = (aLen > bLen ? aLen : bLen) + 1;
     Work work(len + 1);
     Work other(len + 1);
@@ -393,7 +400,7 @@ decNumber* addOp(decNumber* res, const decNumber* lhs, const decNumber* rhs, boo
     uint8_t* y = other.data();
     memset(x, 0, size_t(len));
     memset(y, 0, size_t(len));
-    memcpy(x + aShift, a->lsu(), size_t(a->digits));
+    memcpy(x + aShift, a->lsu(), size_t(aCount));
     memcpy(y + bShift, bDigits, size_t(bCount));
     bool neg = aneg;
     if (aneg == bneg) {
@@ -443,7 +450,7 @@ decNumber* quantizeTo(decNumber* res, const decNumber* dn, int64_t target, decCo
         writeFinite(res, neg, &zero, 1, target, 0);
         return res;
     }
-    const int32_t n = dn->digits;
+    const int32_t n = digitsOf(dn);
     if (target <= dn->exponent) {
         int64_t digits = n + (dn->exponent - target);
         if (digits > p) return setInvalid(res, status);
@@ -531,7 +538,7 @@ decNumber* toIntegralOp(decNumber* res, const decNumber* dn, decContext* set, bo
         return res;
     }
     const bool neg = decNumberIsNegative(dn);
-    const int32_t n = dn->digits;
+    const int32_t n = digitsOf(dn);
     Work work(int64_t(n) + 1);
     if (!work.ok()) {
         setInvalid(res, status, DEC_Insufficient_storage);
@@ -597,9 +604,10 @@ char* writeExponent(char* out, int64_t e) {
     return writeUnsigned(out, uint64_t(e < 0 ? -e : e));
 }
 
-// Coefficient digits [from, to) counted from the most significant one.
+// Significant coefficient digits [from, to) counted from the most significant one.
 char* writeDigits(char* out, const decNumber* dn, int32_t from, int32_t to) {
-    for (int32_t k = from; k < to; ++k) *out++ = char('0' + dn->lsu()[dn->digits - 1 - k]);
+    const int32_t n = digitsOf(dn);
+    for (int32_t k = from; k < to; ++k) *out++ = char('0' + dn->lsu()[n - 1 - k]);
     return out;
 }
 
@@ -614,11 +622,11 @@ char* toStringOp(const decNumber* dn, char* out, bool engineering) {
         if (decNumberIsSNaN(dn)) *c++ = 's';
         memcpy(c, "NaN", 3);
         c += 3;
-        if (!isZeroCoefficient(dn)) c = writeDigits(c, dn, 0, dn->digits);
+        if (!isZeroCoefficient(dn)) c = writeDigits(c, dn, 0, digitsOf(dn));
         *c = '\0';
         return out;
     }
-    const int32_t n = dn->digits;
+    const int32_t n = digitsOf(dn);
     const int64_t e = dn->exponent;
     const int64_t adj = e + n - 1;
     if (e <= 0 && adj >= -6) {
@@ -708,7 +716,7 @@ decNumber* decNumberFromChars(decNumber* res, const char* text, size_t length, d
         if (kind != 0 && j == restLength) {
             while (payloadStart < restLength && rest[payloadStart] == '0') ++payloadStart;
             size_t payload = restLength - payloadStart;
-            if (payload <= size_t(set->digits - set->clamp) && (payload == 0 || set->digits > set->clamp)) {
+            if (payload <= size_t(set->digits - set->clamp)) {
                 res->bits = uint8_t(kind | (neg ? DECNEG : 0));
                 res->exponent = 0;
                 res->digits = payload == 0 ? 1 : int32_t(payload);
@@ -860,7 +868,7 @@ decNumber* decNumberMultiply(decNumber* res, const decNumber* lhs, const decNumb
         raise(set, status);
         return res;
     }
-    const int32_t nl = lhs->digits, nr = rhs->digits;
+    const int32_t nl = digitsOf(lhs), nr = digitsOf(rhs);
     const int64_t len = int64_t(nl) + nr;
     Work work(len + 1);
     if (!work.ok()) {
@@ -933,7 +941,7 @@ decNumber* decNumberDivide(decNumber* res, const decNumber* lhs, const decNumber
     }
     // Long division over the dividend's digits followed by zeros, one quotient digit per step,
     // until precision + 1 significant digits exist or the division came out exact.
-    const int32_t nl = lhs->digits, nr = rhs->digits;
+    const int32_t nl = digitsOf(lhs), nr = digitsOf(rhs);
     const uint8_t* divisor = rhs->lsu();
     Work remWork(int64_t(nr) + 2);
     Work quotWork(int64_t(p) + 2);

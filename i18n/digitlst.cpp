@@ -167,7 +167,7 @@ int32_t generateDigits(Number r, Number s, Number plus, Number minus, bool inclu
             // Cannot happen for a finite double (17 digits always suffice); round the last one.
             if (Number::compareTwice(r, s) >= 0) ++d;
         }
-        digits[n++] = d;
+        digits[n++] = d > 9 ? 9 : d;  // the interval arguments above keep d below 10
         return n;
     }
 }
@@ -338,7 +338,9 @@ void DigitList::setFromDigits(bool negative, const char* digits, int32_t count, 
     fDecNumber->bits = negative ? DECNEG : 0;
 }
 
-void DigitList::set(double source) {
+void DigitList::set(double source) { set(source, 15); }
+
+void DigitList::setShortest(double source) {
     fDouble = source;
     fHaveDouble = TRUE;
     if (isnan(source)) {
@@ -369,16 +371,26 @@ void DigitList::set(double source) {
 }
 
 void DigitList::set(double source, int32_t significantDigits) {
-    if (!isfinite(source)) {
-        set(source);
+    if (!isfinite(source) || source == 0.0) {
+        setShortest(source);
         return;
     }
     if (significantDigits < 1) significantDigits = 1;
     if (significantDigits > 17) significantDigits = 17;
-    char text[40];
-    snprintf(text, sizeof text, "%+1.*e", int(significantDigits - 1), source);
-    // The C library writes its locale's decimal point after the first digit; read it as '.'.
-    if (text[2] != 'e' && text[2] != '\0') text[2] = '.';
+    char printed[48];
+    snprintf(printed, sizeof printed, "%+1.*e", int(significantDigits - 1), source);
+    // The C library writes its locale's decimal point (possibly several bytes) after the
+    // sign and the first digit; read it as '.'.
+    char text[48];
+    size_t out = 0, in = 0;
+    text[out++] = printed[in++];
+    text[out++] = printed[in++];
+    if (printed[in] != 'e') {
+        while (printed[in] != '\0' && !(printed[in] >= '0' && printed[in] <= '9')) ++in;
+        text[out++] = '.';
+    }
+    while (printed[in] != '\0' && out + 1 < sizeof text) text[out++] = printed[in++];
+    text[out] = '\0';
     decContext context = fContext;
     context.status = 0;
     decNumberFromString(fDecNumber, text, &context);
@@ -432,7 +444,11 @@ void DigitList::setCount(int32_t count) {
         fDecNumber->digits = 1;
         fDecNumber->lsu()[0] = 0;
     } else {
-        if (count > fStorage.getCapacity()) count = fStorage.getCapacity();
+        if (count > fContext.digits) {
+            UErrorCode status = U_OK;
+            ensureCapacity(count, status);  // on failure the count stays within the capacity
+            if (count > fContext.digits) count = fContext.digits;
+        }
         // New places at the least significant end start as 0: digits keep their index.
         int32_t old = fDecNumber->digits;
         if (count > old) {
@@ -638,6 +654,16 @@ int32_t DigitList::getDecimal(char* buffer, int32_t capacity, UErrorCode& status
     }
     if (text != local) uprv_free(text);
     return length;
+}
+
+void DigitList::getDecimal(CharString& text, UErrorCode& status) const {
+    if (U_FAILURE(status)) return;
+    text.clear();
+    int32_t capacity = 0;
+    char* buffer = text.getAppendBuffer(decNumberStringSize(fDecNumber->digits), 0, capacity, status);
+    if (buffer == nullptr) return;
+    decNumberToString(fDecNumber, buffer);
+    text.append(buffer, int32_t(strlen(buffer)), status);
 }
 
 int32_t DigitList::compare(const DigitList& other) const {

@@ -11,15 +11,17 @@
 // (getDigit(0)), with the decimal point getDecimalAt() places from the left, so that
 // value = 0.d0 d1 d2 ... x 10^decimalAt.
 //
-// Doubles convert both ways without loss: set(double) keeps the shortest digit string that
-// reads back as the same double (at most 17 digits), and getDouble() rounds the exact decimal
-// value correctly. A cached double spares the conversion when the value came from a double or
+// Doubles: set(double) keeps 15 significant digits, so every double that reaches formatting
+// carries at most 15 (0.1 + 0.2 formats as 0.3); setShortest(double) keeps the shortest digit
+// string that reads back as the same double (at most 17 digits) for callers that need the
+// exact value; getDouble() rounds the exact decimal value correctly. A cached double spares the conversion when the value came from a double or
 // an integer.
 #ifndef DIGITLST_H
 #define DIGITLST_H
 
 #include <string.h>
 
+#include "charstr.h"
 #include "cmemory.h"
 #include "decNumber.h"
 
@@ -90,11 +92,13 @@ public:
     /** Exact; the cached double is the integer's value. */
     void set(int32_t source);
     void set(int64_t source);
+    /** `source` rounded to 15 significant digits: set(source, 15). */
+    void set(double source);
     /**
      * The shortest decimal that reads back as `source` (17 digits at most; -0.0, infinities
      * and NaN kept); an integer below 10^17 keeps exponent 0. Cached double = source.
      */
-    void set(double source);
+    void setShortest(double source);
     /**
      * `source` rounded to `significantDigits` (1 to 17) by the C library's conversion
      * (0.1 + 0.2 becomes 0.3 with 15), fractional trailing zeros trimmed. Cached double = source.
@@ -107,11 +111,12 @@ public:
      * number unchanged.
      */
     void set(const char* text, int32_t length, UErrorCode& status);
+    void set(const CharString& text, UErrorCode& status) { set(text.data(), text.length(), status); }
 
     void setPositive(UBool positive);
     /** Exponent = d - getCount(). */
     void setDecimalAt(int32_t d);
-    /** Sets the digit count (limited to the capacity; new digits are 0); 0 makes the number 0. */
+    /** Sets the digit count (the storage grows as needed; new digits are 0); 0 makes the number 0. */
     void setCount(int32_t count);
     /** Digit i (0 = most significant) = the low four bits of ch; ignored outside 0..count-1. */
     void setDigit(int32_t i, char ch);
@@ -154,6 +159,8 @@ public:
      * U_WARN_STRING_NOT_TERMINATED as the capacity requires).
      */
     int32_t getDecimal(char* buffer, int32_t capacity, UErrorCode& status) const;
+    /** The same text, replacing the content of `text` (kept empty on allocation failure). */
+    void getDecimal(CharString& text, UErrorCode& status) const;
 
     /** -1, 0 or 1 by value; -2 when either is a NaN. */
     int32_t compare(const DigitList& other) const;

@@ -24,6 +24,7 @@ typedef enum ECleanupCommonType {
     UCLN_COMMON_BUNDLE,
     UCLN_COMMON_NORMALIZER,
     UCLN_COMMON_SET,
+    UCLN_COMMON_UCHAR_NAMES,
     UCLN_COMMON_DATA,
     UCLN_COMMON_COUNT
 } ECleanupCommonType;

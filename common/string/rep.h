@@ -36,7 +36,11 @@ public:
      * dest must not lie strictly inside [start, limit).
      */
     virtual void copy(int32_t start, int32_t limit, int32_t dest) = 0;
-    /** True when the text carries metadata that copy preserves (plain strings: false). */
+    /**
+     * True when the text carries metadata that copy preserves, so that editors must move
+     * text with copy rather than by extracting and re-inserting it. The default is true, the
+     * safe answer for a text that does not say; UnicodeString answers false.
+     */
     virtual UBool hasMetaData() const;
     /** A heap copy, or NULL when the class cannot be cloned or memory runs out. */
     virtual Replaceable* clone() const;

@@ -243,6 +243,12 @@ UnicodeString::UnicodeString(const char* src, int32_t length, EInvariant) {
 
 UnicodeString::UnicodeString(const UnicodeString& that) {
     initEmpty();
+    if (that.fLength <= kStackCapacity && (that.fFlags & (kBogus | kBufferOpen)) == 0) {
+        // Most copies are short: straight into the inline buffer.
+        copyUnits(fStack, that.fArray, that.fLength);
+        fLength = that.fLength;
+        return;
+    }
     copyFrom(that, FALSE);
 }
 

@@ -176,7 +176,11 @@ public:
                     EInvariant) const;
     void extractBetween(int32_t start, int32_t limit, UChar* dst, int32_t dstStart = 0) const;
     void extractBetween(int32_t start, int32_t limit, UnicodeString& target) const override;
-    /** UTF-8 of [start, start+length) into target (no NUL); unpaired surrogates become U+FFFD. Returns the full length. */
+    /**
+     * UTF-8 of [start, start+length) (pinned) into target, NUL-terminated when there is room;
+     * unpaired surrogates become U+FFFD. Returns the full length (writes nothing useful when
+     * it does not fit; target may be NULL with capacity 0 to measure).
+     */
     int32_t toUTF8(int32_t start, int32_t length, char* target, int32_t capacity) const;
     /** Appends the UTF-8 form (unpaired surrogates as U+FFFD) to result. */
     template <typename StringClass>

@@ -40,27 +40,37 @@ int32_t terminate(Unit* dest, int32_t capacity, int32_t length, UErrorCode* stat
     return length;
 }
 
-// Maps units at or above U+D800 so that comparing the mapped values gives code-point
-// order: surrogates (D800..DFFF) move above E000..FFFF. Only applied where two strings
-// first differ, which is where the order is decided.
-inline int32_t codePointOrderKey(UChar c) {
-    if (c >= 0xe000) return c - 0x800;
-    if (c >= 0xd800) return c + 0x2000;
-    return c;
-}
-
-inline int32_t diff(UChar a, UChar b, bool codePointOrder) {
-    if (codePointOrder && a >= 0xd800 && b >= 0xd800) {
-        return codePointOrderKey(a) - codePointOrderKey(b);
+// Code-point order at the first difference i of two texts whose units before i are equal
+// (lengths as in U16_NEXT: negative for NUL-terminated). The code points that contain
+// unit i are compared; that is the whole order, because everything before them is equal.
+// Unpaired surrogates count as the code points they are, so the result is the order of the
+// texts as UTF-32 also for ill-formed text (the usual trick of moving surrogates above
+// U+E000..U+FFFF is exact only for well-formed text). Both units differing below U+D800
+// are compared directly.
+int32_t codePointDiff(const UChar* a, int32_t aLength, const UChar* b, int32_t bLength, int32_t i) {
+    if (a[i] < 0xd800 && b[i] < 0xd800 && !(i > 0 && U16_IS_LEAD(a[i - 1]))) {
+        return int32_t(a[i]) - int32_t(b[i]);
     }
-    return int32_t(a) - int32_t(b);
+    // The same lead before i (the prefix is equal) may pair with either unit at i.
+    int32_t j = i > 0 && U16_IS_LEAD(a[i - 1]) ? i - 1 : i;
+    for (;;) {
+        int32_t ia = j, ib = j;
+        UChar32 ca, cb;
+        U16_NEXT(a, ia, aLength, ca);
+        U16_NEXT(b, ib, bLength, cb);
+        if (ca != cb || j == i) return ca - cb;
+        j = i;  // both had the lead unpaired: the difference is in the next code points
+    }
 }
 
 // NUL-terminated comparison of at most n units (n < 0: unbounded).
 int32_t compareTerminated(const UChar* s1, const UChar* s2, int32_t n, bool codePointOrder) {
-    for (; n != 0; --n, ++s1, ++s2) {
-        if (*s1 != *s2) return diff(*s1, *s2, codePointOrder);
-        if (*s1 == 0) return 0;
+    for (int32_t i = 0; i != n; ++i) {
+        if (s1[i] != s2[i]) {
+            // Counted by n, the texts end at n; a NUL before that ends them too.
+            return codePointOrder ? codePointDiff(s1, n, s2, n, i) : int32_t(s1[i]) - int32_t(s2[i]);
+        }
+        if (s1[i] == 0) return 0;
     }
     return 0;
 }
@@ -175,7 +185,7 @@ ORV_CAPI int32_t u_memcmp(const UChar* s1, const UChar* s2, int32_t count) {
 
 ORV_CAPI int32_t u_memcmpCodePointOrder(const UChar* s1, const UChar* s2, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
-        if (s1[i] != s2[i]) return diff(s1[i], s2[i], true);
+        if (s1[i] != s2[i]) return codePointDiff(s1, count, s2, count, i);
     }
     return 0;
 }
@@ -187,7 +197,11 @@ int8_t ustr_compare(const UChar* a, int32_t aLength, const UChar* b, int32_t bLe
     int32_t n = aLength < bLength ? aLength : bLength;
     if (a != b) {
         for (int32_t i = 0; i < n; ++i) {
-            if (a[i] != b[i]) return diff(a[i], b[i], codePointOrder) < 0 ? -1 : 1;
+            if (a[i] != b[i]) {
+                int32_t d = codePointOrder ? codePointDiff(a, aLength, b, bLength, i)
+                                           : int32_t(a[i]) - int32_t(b[i]);
+                return d < 0 ? -1 : 1;
+            }
         }
     }
     return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);

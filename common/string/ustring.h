@@ -53,7 +53,10 @@ ORV_CAPI UChar* u_strncat(UChar* dst, const UChar* src, int32_t n);
 ORV_CAPI int32_t u_strcmp(const UChar* s1, const UChar* s2);
 /** Compares at most n units (stopping at a NUL). */
 ORV_CAPI int32_t u_strncmp(const UChar* s1, const UChar* s2, int32_t n);
-/** Code-point order: supplementary characters sort after U+E000..U+FFFF. */
+/**
+ * Code-point order: the order of the texts as UTF-32, so supplementary characters sort after
+ * U+E000..U+FFFF; an unpaired surrogate counts as its own code point.
+ */
 ORV_CAPI int32_t u_strcmpCodePointOrder(const UChar* s1, const UChar* s2);
 ORV_CAPI int32_t u_strncmpCodePointOrder(const UChar* s1, const UChar* s2, int32_t n);
 /**

@@ -393,7 +393,9 @@ TEST(UnicodeStringCompare, CodeUnitAndCodePointOrderDiffer) {
         {u"abd", u"abc", 1, 1},
         {u"\uff61", u"\U00010000", 1, -1},  // FF61 vs D800 DC00
         {u"\ue000", u"\U0010ffff", 1, -1},
-        {u"\xd800", u"\uffff", -1, 1},      // lone lead vs BMP top
+        {u"\xd800", u"\uffff", -1, -1},     // a lone lead is U+D800 itself
+        {u"\xdfff" u"a", u"\U0010FC00", 1, -1},  // lone trail vs a pair beginning lower
+        {u"\xd800" u"a", u"\U00010000", -1, -1},
         {u"a\U00010000", u"a\uffff", -1, 1},
         {u"", u"", 0, 0},
     };
@@ -822,6 +824,72 @@ TEST(UnicodeStringCase, CaseCompareWithRanges) {
     bogus.setToBogus();
     EXPECT_LT(bogus.caseCompare(UnicodeString(), 0), 0);
     EXPECT_GT(UnicodeString().caseCompare(bogus, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- differential checks against simple references ----
+
+std::u16string randomSurrogateText(std::mt19937& rng, int maxLength) {
+    static const char16_t pool[] = {u'a', u'b', 0xd7ff, 0xe000, 0xffff, 0xd800, 0xdbff, 0xdc00, 0xdfff};
+    std::u16string t;
+    int n = int(rng() % uint32_t(maxLength + 1));
+    for (int i = 0; i < n; ++i) t += pool[rng() % 9];
+    return t;
+}
+
+std::vector<UChar32> codePoints(const std::u16string& s) {
+    std::vector<UChar32> out;
+    for (int32_t i = 0; i < int32_t(s.size());) {
+        UChar32 c;
+        U16_NEXT(s.data(), i, int32_t(s.size()), c);
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST(UnicodeStringDifferential, CodePointOrderIsUTF32Order) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string a = randomSurrogateText(rng, 4), b = randomSurrogateText(rng, 4);
+        std::vector<UChar32> ca = codePoints(a), cb = codePoints(b);
+        // Lone surrogates are their own code points, which sort as U+D800..U+DFFF would.
+        int want = ca < cb ? -1 : (cb < ca ? 1 : 0);
+        UnicodeString ua(UC(a.data()), int32_t(a.size())), ub(UC(b.data()), int32_t(b.size()));
+        ASSERT_EQ(ua.compareCodePointOrder(ub), want) << hexUnits(a.data(), a.size()) << " vs "
+                                                      << hexUnits(b.data(), b.size());
+        int wantUnits = a < b ? -1 : (b < a ? 1 : 0);
+        ASSERT_EQ(ua.compare(ub), wantUnits);
+    }
+}
+
+TEST(UnicodeStringDifferential, SearchMatchesNaiveBoundaryAwareSearch) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string text = randomSurrogateText(rng, 12), sub = randomSurrogateText(rng, 3);
+        if (sub.empty()) continue;
+        // A match is valid unless it starts on the trail or ends on the lead of a pair.
+        auto valid = [&](size_t m) {
+            size_t e = m + sub.size();
+            bool startsInside = m > 0 && U16_IS_LEAD(text[m - 1]) && U16_IS_TRAIL(text[m]);
+            bool endsInside = e < text.size() && U16_IS_LEAD(text[e - 1]) && U16_IS_TRAIL(text[e]);
+            return !startsInside && !endsInside;
+        };
+        int32_t first = -1, last = -1;
+        for (size_t m = 0; m + sub.size() <= text.size(); ++m) {
+            if (text.compare(m, sub.size(), sub) == 0 && valid(m)) {
+                if (first < 0) first = int32_t(m);
+                last = int32_t(m);
+            }
+        }
+        UnicodeString t(UC(text.data()), int32_t(text.size())), s(UC(sub.data()), int32_t(sub.size()));
+        ASSERT_EQ(t.indexOf(s), first) << hexUnits(text.data(), text.size()) << " / " << hexUnits(sub.data(), sub.size());
+        ASSERT_EQ(t.lastIndexOf(s), last);
+        const UChar* f = u_strFindFirst(UC(text.data()), int32_t(text.size()), UC(sub.data()), int32_t(sub.size()));
+        ASSERT_EQ(f ? int32_t(f - UC(text.data())) : -1, first);
+    }
 }
 
 }  // namespace

@@ -405,6 +405,29 @@ TEST(UTFConversions, IllFormedUTF16AndUTF32) {
     EXPECT_EQ(status, U_OK);
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(wide), size_t(n)),
               u"0123456789abcdef\u00e90123456789abcdefg\ufffd");
+    // Block paths that run out of room part-way, and pure counting, give the same length.
+    std::string runs = std::string(40, 'a') + "\xc3\xa9" + std::string(37, 'b') + "\xf0\x9f\x98\x80";
+    const std::u16string runs16 = std::u16string(40, u'a') + u"\u00e9" + std::u16string(37, u'b') + u"\U0001F600";
+    for (int32_t cap : {0, 5, 16, 17, 41, 79, 80, 81}) {
+        status = U_OK;
+        n = -1;
+        std::vector<UChar> big(size_t(cap) + 1, 0x7e);
+        u_strFromUTF8(cap ? big.data() : nullptr, cap, &n, runs.data(), int32_t(runs.size()), &status);
+        EXPECT_EQ(n, 80) << cap;
+        EXPECT_EQ(status, cap < 80 ? U_ERR_BUFFER_OVERFLOW : (cap == 80 ? U_WARN_STRING_NOT_TERMINATED : U_OK));
+        EXPECT_EQ(big[size_t(cap)], 0x7e) << cap;  // nothing beyond the capacity
+        if (cap > 80) {
+            EXPECT_EQ(big[80], 0);
+        }
+        if (cap >= 80) {
+            EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(big.data()), 80), runs16);
+        }
+        std::string narrow(size_t(cap) + 1, '~');
+        status = U_OK;
+        u_strToUTF8(cap ? &narrow[0] : nullptr, cap, &n, UC(runs16.data()), 80, &status);
+        EXPECT_EQ(n, int32_t(runs.size())) << cap;
+        EXPECT_EQ(narrow[size_t(cap)], '~') << cap;
+    }
 }
 
 // ---- search and compare ----
@@ -467,7 +490,8 @@ TEST(CStrings, CopyConcatAndCompare) {
     EXPECT_EQ(u_strncmp(UC(u"ab"), UC(u"ab"), 10), 0);
     EXPECT_GT(u_strncmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff"), 2), 0);
     EXPECT_LT(u_memcmp(UC(u"\U00010000"), UC(u"\uffff"), 1), 0);
-    EXPECT_GT(u_memcmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff"), 1), 0);
+    EXPECT_GT(u_memcmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff\uffff"), 2), 0);
+    EXPECT_LT(u_memcmpCodePointOrder(UC(u"\U00010000"), UC(u"\uffff"), 1), 0);  // the lead alone
     EXPECT_EQ(u_strCompare(UC(u"abc"), 2, UC(u"ab"), -1, FALSE), 0);
     EXPECT_LT(u_strCompare(UC(u"ab"), -1, UC(u"abc"), -1, TRUE), 0);
     EXPECT_EQ(u_strCompare(nullptr, 0, UC(u""), -1, FALSE), 0);

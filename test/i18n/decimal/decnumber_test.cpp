@@ -2,6 +2,8 @@
 // cross-check of addition and multiplication against exact 128-bit integer arithmetic.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <random>
 #include <string>
 
@@ -446,6 +448,28 @@ TEST(DecNumberTrim, RemovesOnlyInsignificantZeros) {
         parse(n, c.in);
         EXPECT_EQ(text(decNumberTrim(n.get())), c.out) << c.in;
     }
+}
+
+// Digit-by-digit construction can leave leading zeros in a coefficient; operations read the
+// value regardless (a divisor of 000 is still zero, not an endless division).
+TEST(DecNumberArithmetic, LeadingZerosInOperands) {
+    Number two, zero, six, r;
+    two.get()->digits = 3;
+    two.get()->lsu()[0] = 2;
+    two.get()->lsu()[1] = 0;
+    two.get()->lsu()[2] = 0;
+    zero.get()->digits = 3;
+    memset(zero.get()->lsu(), 0, 3);
+    parse(six, "6");
+    decContext set = context(9);
+    EXPECT_EQ(text(two.get()), "2");
+    EXPECT_EQ(text(decNumberDivide(r.get(), six.get(), two.get(), &set)), "3");
+    EXPECT_EQ(text(decNumberMultiply(r.get(), six.get(), two.get(), &set)), "12");
+    EXPECT_EQ(text(decNumberAdd(r.get(), six.get(), two.get(), &set)), "8");
+    EXPECT_EQ(text(decNumberCompare(r.get(), two.get(), six.get(), &set)), "-1");
+    EXPECT_EQ(set.status, 0u);
+    EXPECT_EQ(text(decNumberDivide(r.get(), six.get(), zero.get(), &set)), "Infinity");
+    EXPECT_EQ(set.status, uint32_t(DEC_Division_by_zero));
 }
 
 TEST(DecContext, StatusAndTraps) {

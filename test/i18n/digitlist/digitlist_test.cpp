@@ -78,7 +78,7 @@ TEST(DigitListDouble, ShortestRoundTripDigits) {
     };
     for (const auto& c : cases) {
         DigitList d;
-        d.set(c.value);
+        d.setShortest(c.value);
         EXPECT_EQ(decimal(d), c.text) << c.text;
         if (*c.digits != '\0') {
             EXPECT_EQ(digits(d), c.digits) << c.text;
@@ -90,6 +90,19 @@ TEST(DigitListDouble, ShortestRoundTripDigits) {
         UErrorCode status = U_OK;
         back.set(decimal(d).c_str(), -1, status);
         EXPECT_TRUE(sameDouble(back.getDouble(), c.value)) << c.text;
+    }
+    // Formatting's conversion keeps 15 significant digits.
+    const struct {
+        double value;
+        const char* text;
+    } formatting[] = {
+        {0.1 + 0.2, "0.3"}, {1.0 / 3.0, "0.333333333333333"}, {123456789012345680.0, "1.23456789012346E+17"},
+        {2.5, "2.5"}, {-0.0, "-0"}, {NAN, "NaN"},
+    };
+    for (const auto& c : formatting) {
+        DigitList d;
+        d.set(c.value);
+        EXPECT_EQ(decimal(d), c.text) << c.text;
     }
     DigitList negativeZero;
     negativeZero.set(-0.0);
@@ -111,7 +124,7 @@ TEST(DigitListDouble, RandomBitPatternsRoundTrip) {
         if (i % 5 == 0) v = double(bits % 100000000) / double(1 + bits % 9973);  // everyday sizes
         if (!isfinite(v)) continue;
         DigitList d;
-        d.set(v);
+        d.setShortest(v);
         std::string text = decimal(d);
         ASSERT_TRUE(sameDouble(strtod(text.c_str(), nullptr), v)) << text;
         DigitList back = fromText(text.c_str());
@@ -412,6 +425,15 @@ TEST(DigitListView, AppendAndPlaceTheDecimalPoint) {
     EXPECT_EQ(built.getDouble(), -40.2);
     built.setCount(0);
     EXPECT_TRUE(built.isZero());
+
+    // Setting more digits than fit inside moves the number to the heap.
+    DigitList wide;
+    wide.setCount(50);
+    wide.setDigit(0, '3');
+    wide.setDecimalAt(1);
+    EXPECT_EQ(wide.getCount(), 50);
+    EXPECT_GE(wide.getCapacity(), 50);
+    EXPECT_EQ(decimal(wide), "3." + std::string(49, '0'));
 }
 
 TEST(DigitListText, SyntaxStorageAndBufferRules) {
@@ -469,6 +491,19 @@ TEST(DigitListText, SyntaxStorageAndBufferRules) {
     status = U_OK;
     v.getDecimal(buffer, -1, status);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+
+    // And into a CharString, replacing what it held; the same text reads back.
+    orv::CharString chars("old", -1, status);
+    status = U_OK;
+    fromText(fifty.c_str()).getDecimal(chars, status);
+    EXPECT_EQ(status, U_OK);
+    EXPECT_STREQ(chars.data(), fifty.c_str());
+    DigitList reread;
+    reread.set(chars, status);
+    EXPECT_EQ(decimal(reread), fifty);
+    status = U_ERR_ILLEGAL_ARGUMENT;
+    v.getDecimal(chars, status);
+    EXPECT_STREQ(chars.data(), fifty.c_str());  // untouched on a failed status
 
     status = U_OK;
     v.ensureCapacity(0, status);
