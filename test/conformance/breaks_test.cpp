@@ -1,0 +1,93 @@
+// The UCD's grapheme-cluster and word boundary test files, every line: forward and backward
+// iteration, and following / preceding / isBoundary from a fresh cache at every offset.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "brkiter.h"
+#include "locid.h"
+
+using orv::BreakIterator;
+using orv::UnicodeString;
+
+namespace {
+
+struct Case {
+    int line;
+    UnicodeString text;
+    std::vector<int32_t> boundaries;  // UTF-16 offsets
+};
+
+// Lines look like "÷ 0001 × 0308 ÷ 000D ÷\t# comment".
+std::vector<Case> readCases(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<Case> cases;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream tokens(line);
+        Case c{number, UnicodeString(), {}};
+        std::string token;
+        bool any = false;
+        while (tokens >> token) {
+            any = true;
+            if (token == "\xC3\xB7") {  // ÷
+                c.boundaries.push_back(c.text.length());
+            } else if (token != "\xC3\x97") {  // not ×: a code point
+                c.text.append(static_cast<UChar32>(std::stoul(token, nullptr, 16)));
+            }
+        }
+        if (any) cases.push_back(c);
+    }
+    return cases;
+}
+
+std::string where(const Case& c) { return "line " + std::to_string(c.line); }
+
+void checkFile(const char* file, BreakIterator* (*create)(const orv::Locale&, UErrorCode&)) {
+    std::vector<Case> cases = readCases(std::string(ORV_UCD_DIR) + "/auxiliary/" + file);
+    ASSERT_GT(cases.size(), 100u) << file;
+    UErrorCode status = U_OK;
+    std::unique_ptr<BreakIterator> bi(create(orv::Locale::getRoot(), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    for (const Case& c : cases) {
+        const std::vector<int32_t>& expected = c.boundaries;
+        bi->setText(c.text);
+        std::vector<int32_t> forward{bi->first()};
+        for (int32_t b = bi->next(); b != BreakIterator::DONE; b = bi->next()) forward.push_back(b);
+        ASSERT_EQ(forward, expected) << where(c);
+
+        std::vector<int32_t> backward{bi->last()};
+        for (int32_t b = bi->previous(); b != BreakIterator::DONE; b = bi->previous()) backward.push_back(b);
+        std::reverse(backward.begin(), backward.end());
+        ASSERT_EQ(backward, expected) << where(c);
+
+        for (int32_t offset = -1; offset <= c.text.length() + 1; ++offset) {
+            auto after = std::upper_bound(expected.begin(), expected.end(), offset);
+            auto before = std::lower_bound(expected.begin(), expected.end(), offset);
+            int32_t following = after == expected.end() ? BreakIterator::DONE : *after;
+            int32_t preceding = before == expected.begin() ? BreakIterator::DONE : *(before - 1);
+            bool boundary = std::binary_search(expected.begin(), expected.end(), offset);
+            bi->setText(c.text);
+            ASSERT_EQ(bi->following(offset), following) << where(c) << " following " << offset;
+            bi->setText(c.text);
+            ASSERT_EQ(bi->preceding(offset), preceding) << where(c) << " preceding " << offset;
+            bi->setText(c.text);
+            ASSERT_EQ(bi->isBoundary(offset), boundary) << where(c) << " isBoundary " << offset;
+            if (boundary) {
+                ASSERT_EQ(bi->current(), offset) << where(c);
+            }
+        }
+    }
+}
+
+TEST(BreakConformance, GraphemeBreakTest) { checkFile("GraphemeBreakTest.txt", BreakIterator::createCharacterInstance); }
+
+TEST(BreakConformance, WordBreakTest) { checkFile("WordBreakTest.txt", BreakIterator::createWordInstance); }
+
+}  // namespace
