@@ -8,6 +8,7 @@
 #define BRKENGINE_H
 
 #include "brkrules.h"
+#include "utext.h"
 #include "utf16.h"
 
 ORV_NAMESPACE_BEGIN
@@ -32,6 +33,27 @@ struct Utf16Source {
     int32_t snap(int32_t i) const {
         if (i > 0 && i < length && U16_IS_TRAIL(s[i]) && U16_IS_LEAD(s[i - 1])) --i;
         return i;
+    }
+};
+
+/** A UText; indexes are its native indexes, the UText's own position moves as it reads. */
+struct UTextSource {
+    UText* ut;
+    int32_t length;
+
+    UChar32 next(int32_t& i) const {
+        UChar32 c = utext_next32From(ut, i);
+        i = static_cast<int32_t>(utext_getNativeIndex(ut));
+        return c;
+    }
+    UChar32 previous(int32_t& i) const {
+        UChar32 c = utext_previous32From(ut, i);
+        i = static_cast<int32_t>(utext_getNativeIndex(ut));
+        return c;
+    }
+    int32_t snap(int32_t i) const {
+        utext_setNativeIndex(ut, i);
+        return static_cast<int32_t>(utext_getNativeIndex(ut));
     }
 };
 

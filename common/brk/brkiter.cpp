@@ -23,6 +23,7 @@
 ORV_NAMESPACE_BEGIN
 
 using brk::Utf16Source;
+using brk::UTextSource;
 
 namespace {
 
@@ -80,11 +81,21 @@ void BreakIterator::copyFrom(const BreakIterator& other) {
     text_.fastCopyFrom(other.text_);  // an alias of caller text stays an alias
     length_ = other.length_;
     utext_ = nullptr;
+    bool failed = text_.isBogus();
+    if (other.utext_ != nullptr) {
+        UErrorCode status = U_OK;
+        utext_ = utext_clone(nullptr, other.utext_, FALSE, TRUE, &status);
+        if (U_FAILURE(status)) {
+            utext_close(utext_);
+            utext_ = nullptr;
+            failed = true;
+        }
+    }
     count_ = other.count_;
     current_ = other.current_;
     std::memcpy(positions_, other.positions_, sizeof positions_);
     std::memcpy(statuses_, other.statuses_, sizeof statuses_);
-    if (text_.isBogus()) {
+    if (failed) {
         // The copy of the text failed: the clone iterates over an empty text.
         text_.remove();
         length_ = 0;
@@ -92,7 +103,10 @@ void BreakIterator::copyFrom(const BreakIterator& other) {
     }
 }
 
-void BreakIterator::releaseText() { utext_ = nullptr; }
+void BreakIterator::releaseText() {
+    utext_close(utext_);
+    utext_ = nullptr;
+}
 
 BreakIterator* BreakIterator::createCharacterInstance(const Locale&, UErrorCode& status) {
     return create(kCharacterType, brk::kCharacter, status);
@@ -177,6 +191,32 @@ void BreakIterator::setTextAlias(const UChar* text, int32_t length, UErrorCode& 
     resetCache(0, 0);
 }
 
+void BreakIterator::setText(UText* text, UErrorCode& status) {
+    if (U_FAILURE(status)) return;
+    if (text == nullptr) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return;
+    }
+    UText* clone = utext_clone(nullptr, text, FALSE, TRUE, &status);
+    int64_t length = U_SUCCESS(status) ? utext_nativeLength(clone) : 0;
+    if (U_SUCCESS(status) && length > INT32_MAX) status = U_ERR_INDEX_OUT_OF_BOUNDS;  // positions are int32_t
+    if (U_FAILURE(status)) {
+        utext_close(clone);
+        return;
+    }
+    releaseText();
+    text_.remove();
+    utext_ = clone;
+    length_ = static_cast<int32_t>(length);
+    resetCache(0, 0);
+}
+
+UText* BreakIterator::getUText(UText* fillIn, UErrorCode& status) const {
+    if (U_FAILURE(status)) return fillIn;
+    if (utext_ != nullptr) return utext_clone(fillIn, utext_, FALSE, TRUE, &status);
+    return utext_openConstUnicodeString(fillIn, &text_, &status);
+}
+
 void BreakIterator::resetCache(int32_t position, int32_t status) const {
     positions_[0] = position;
     statuses_[0] = position == 0 ? 0 : status;
@@ -186,6 +226,7 @@ void BreakIterator::resetCache(int32_t position, int32_t status) const {
 
 template <typename Fn>
 auto BreakIterator::withSource(Fn&& fn) const {
+    if (utext_ != nullptr) return fn(UTextSource{utext_, length_});
     return fn(Utf16Source{text_.getBuffer(), length_});
 }
 

@@ -18,8 +18,7 @@
 #define BRKITER_H
 
 #include "unistr.h"
-
-struct UText;
+#include "utext.h"
 
 #ifdef __cplusplus
 ORV_NAMESPACE_BEGIN
@@ -77,8 +76,9 @@ public:
     /** The text as set by setText(UnicodeString) or setTextAlias; empty for a UText text. */
     const UnicodeString& getText() const { return text_; }
     /**
-     * A shallow clone of the text as a UText in fillIn (or a new one when fillIn is null):
-     * what utext_clone gives over the UText text, or a read-only UText over the string text.
+     * The text as a read-only UText in fillIn (or a new one when fillIn is null): a shallow
+     * clone of a UText text, else a UText over the iterator's string, valid while the
+     * iterator keeps that text.
      */
     UText* getUText(UText* fillIn, UErrorCode& status) const;
 

@@ -63,7 +63,6 @@ ORV_CAPI void ubrk_setText(UBreakIterator* bi, const UChar* text, int32_t textLe
     iter(bi)->setTextAlias(text, textLength, *status);
 }
 
-#if __has_include("utext.h")
 ORV_CAPI void ubrk_setUText(UBreakIterator* bi, UText* text, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) return;
     if (bi == nullptr) {
@@ -72,7 +71,6 @@ ORV_CAPI void ubrk_setUText(UBreakIterator* bi, UText* text, UErrorCode* status)
     }
     iter(bi)->setText(text, *status);
 }
-#endif
 
 ORV_CAPI int32_t ubrk_current(const UBreakIterator* bi) { return bi == nullptr ? UBRK_DONE : iter(bi)->current(); }
 ORV_CAPI int32_t ubrk_first(UBreakIterator* bi) { return bi == nullptr ? UBRK_DONE : iter(bi)->first(); }

@@ -7,9 +7,8 @@
 #ifndef UBRK_H
 #define UBRK_H
 
+#include "utext.h"
 #include "utypes.h"
-
-struct UText;
 
 typedef struct UBreakIterator UBreakIterator;
 
@@ -61,7 +60,7 @@ ORV_CAPI UBreakIterator* ubrk_safeClone(const UBreakIterator* bi, void* stackBuf
 /** Sets a new text (aliased; -1: NUL-terminated) and moves to its start. */
 ORV_CAPI void ubrk_setText(UBreakIterator* bi, const UChar* text, int32_t textLength, UErrorCode* status);
 /** Iterates over a shallow clone of text; null text is U_ERR_ILLEGAL_ARGUMENT. */
-ORV_CAPI void ubrk_setUText(UBreakIterator* bi, struct UText* text, UErrorCode* status);
+ORV_CAPI void ubrk_setUText(UBreakIterator* bi, UText* text, UErrorCode* status);
 
 ORV_CAPI int32_t ubrk_current(const UBreakIterator* bi);
 ORV_CAPI int32_t ubrk_first(UBreakIterator* bi);

@@ -11,6 +11,7 @@
 #include "brkiter.h"
 #include "locid.h"
 #include "ubrk.h"
+#include "utext.h"
 
 using orv::BreakIterator;
 using orv::Locale;
@@ -300,6 +301,57 @@ TEST(BreakIterator, LongRunsWithoutSafePoints) {
     checkAgainstForward(*characters, flags, rng);
     words->setText(UnicodeString(flags.data(), int32_t(flags.size())));
     EXPECT_EQ(words->preceding(int32_t(flags.size())), int32_t(flags.size()) - 2);  // the odd one out
+}
+
+// A UTF-8 UText gives the same boundaries as the UTF-16 string, at byte offsets, also after a
+// clone; getUText hands back the text.
+TEST(BreakIterator, Utf8TextAgreesWithTheString) {
+    std::mt19937 rng(3);
+    auto words = wordIterator();
+    for (int round = 0; round < 4; ++round) {
+        std::u16string s = randomText(rng, 400);
+        for (char16_t& u : s) {
+            if (u >= 0xD800 && u < 0xE000) u = u'x';  // UTF-8 cannot carry surrogates, paired or not
+        }
+        UnicodeString text(s.data(), int32_t(s.size()));
+        std::string utf8;
+        text.toUTF8String(utf8);
+        // utf16ToUtf8[i]: the byte offset of UTF-16 offset i.
+        std::vector<int32_t> utf16ToUtf8;
+        for (int32_t i = 0; i <= text.length(); ++i) {
+            std::string prefix;
+            utf16ToUtf8.push_back(int32_t(UnicodeString(text, 0, i).toUTF8String(prefix).size()));
+        }
+
+        words->setText(text);
+        std::vector<int32_t> expected, statuses;
+        for (int32_t b = words->first(); b != BreakIterator::DONE; b = words->next()) {
+            expected.push_back(utf16ToUtf8[size_t(b)]);
+            statuses.push_back(words->getRuleStatus());
+        }
+        UErrorCode status = U_OK;
+        UText* ut = utext_openUTF8(nullptr, utf8.data(), int64_t(utf8.size()), &status);
+        words->setText(ut, status);
+        ASSERT_EQ(status, U_OK);
+        utext_close(ut);  // the iterator keeps a clone of its own
+        std::unique_ptr<BreakIterator> copy(words->clone());
+        for (BreakIterator* bi : {words.get(), copy.get()}) {
+            std::vector<int32_t> got, gotStatuses;
+            for (int32_t b = bi->last(); b != BreakIterator::DONE; b = bi->previous()) {
+                got.insert(got.begin(), b);
+                gotStatuses.insert(gotStatuses.begin(), bi->getRuleStatus());
+            }
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(gotStatuses, statuses);
+        }
+        UText* back = words->getUText(nullptr, status);
+        ASSERT_EQ(status, U_OK);
+        EXPECT_EQ(utext_nativeLength(back), int64_t(utf8.size()));
+        utext_close(back);
+    }
+    UErrorCode status = U_OK;
+    words->setText(static_cast<UText*>(nullptr), status);
+    EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
 }
 
 }  // namespace

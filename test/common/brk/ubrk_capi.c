@@ -1,5 +1,6 @@
 /* The break-iterator C interface compiled as C: open, iterate, statuses, safe clone, errors. */
 #include "ubrk.h"
+#include "utext.h"
 
 /* Returns 0 when all is well, else the number of the first check that failed. */
 int ubrk_capi_check(void) {
@@ -38,6 +39,19 @@ int ubrk_capi_check(void) {
     if (status != U_OK || ubrk_last(bi) != 2 || ubrk_following(bi, 0) != 2 || ubrk_following(bi, 2) != UBRK_DONE) return 13;
     ubrk_setText(bi, NULL, 5, &status);
     if (status != U_ERR_ILLEGAL_ARGUMENT) return 14;
+    {
+        /* A UTF-8 text: positions are byte offsets ("\xC3\xA9" is one letter). */
+        static const char utf8[] = "caf\xC3\xA9 ok";
+        UText* ut;
+        status = U_OK;
+        ut = utext_openUTF8(NULL, utf8, -1, &status);
+        ubrk_setUText(bi, ut, &status);
+        utext_close(ut);
+        if (status != U_OK || ubrk_following(bi, 0) != 5 || ubrk_getRuleStatus(bi) != UBRK_WORD_LETTER) return 21;
+        if (ubrk_last(bi) != 8 || ubrk_preceding(bi, 4) != 0) return 22;
+        ubrk_setUText(bi, NULL, &status);
+        if (status != U_ERR_ILLEGAL_ARGUMENT) return 23;
+    }
     ubrk_close(bi);
     ubrk_close(NULL);
 
