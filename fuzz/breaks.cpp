@@ -1,5 +1,5 @@
 // Break iteration over arbitrary UTF-16 (the input's bytes in pairs, little-endian; unpaired
-// surrogates included) for grapheme clusters and words: forward and backward boundaries must
+// surrogates included) for grapheme clusters, words and sentences: forward and backward boundaries must
 // agree, and so must following, preceding and isBoundary at offsets taken from the input.
 // Limits: inputs above 64 KiB are skipped (random access over long runs without a certain
 // boundary costs time in proportion to the run).
@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UErrorCode status = U_OK;
     std::unique_ptr<BreakIterator> characters(BreakIterator::createCharacterInstance(orv::Locale::getRoot(), status));
     std::unique_ptr<BreakIterator> words(BreakIterator::createWordInstance(orv::Locale::getRoot(), status));
+    std::unique_ptr<BreakIterator> sentences(BreakIterator::createSentenceInstance(orv::Locale::getRoot(), status));
     if (U_FAILURE(status)) return 0;
     run(*characters, text, data, size);
     run(*words, text, data, size);
+    run(*sentences, text, data, size);
     return 0;
 }

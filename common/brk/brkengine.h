@@ -58,7 +58,7 @@ struct UTextSource {
 };
 
 inline uint8_t classAt(const RuleSet& rules, const ClassTable* table, UChar32 c) {
-    return static_cast<uint8_t>(classWord(table, c) >> rules.classShift);
+    return static_cast<uint8_t>((classWord(table, c) >> rules.classShift) & rules.classMask);
 }
 
 /**

@@ -32,6 +32,7 @@ constexpr int32_t kExtendDistance = 256;
 
 constexpr int32_t kCharacterType = 0;  // UBRK_CHARACTER
 constexpr int32_t kWordType = 1;       // UBRK_WORD
+constexpr int32_t kSentenceType = 3;   // UBRK_SENTENCE
 constexpr int32_t kTitleType = 4;      // UBRK_TITLE
 
 BreakIterator* create(int32_t type, brk::Kind rules, UErrorCode& status);
@@ -114,6 +115,10 @@ BreakIterator* BreakIterator::createCharacterInstance(const Locale&, UErrorCode&
 
 BreakIterator* BreakIterator::createWordInstance(const Locale&, UErrorCode& status) {
     return create(kWordType, brk::kWord, status);
+}
+
+BreakIterator* BreakIterator::createSentenceInstance(const Locale&, UErrorCode& status) {
+    return create(kSentenceType, brk::kSentence, status);
 }
 
 BreakIterator* BreakIterator::createTitleInstance(const Locale&, UErrorCode& status) {

@@ -1,6 +1,7 @@
-// BreakIterator: boundaries of extended grapheme clusters (user-perceived characters) and of
-// words in a text, by the default rules of Unicode 15.0 (UAX #29). The rules are the same for
-// every locale; the locale arguments are accepted for the callers' sake.
+// BreakIterator: boundaries of extended grapheme clusters (user-perceived characters), words
+// and sentences in a text, by the default rules of Unicode 15.0 (UAX #29). The rules are the
+// same for every locale (no dictionaries, no suppressions after abbreviations); the locale
+// arguments are accepted for the callers' sake. Line breaking is not provided.
 //
 // An iterator has a text and a current position, always a boundary. The text is a copy of a
 // UnicodeString, an alias of caller text (ubrk_setText), or a shallow clone of a UText, whose
@@ -11,7 +12,7 @@
 //
 // Word boundaries carry a rule status telling what the segment before them is (UBRK_WORD_*
 // in ubrk.h): 0 for spaces and punctuation, 100 numbers, 200 letters, 300 kana, 400
-// ideographs. Character boundaries always have status 0.
+// ideographs. Character and sentence boundaries always have status 0.
 //
 // An iterator is used by one thread at a time; clones serve other threads.
 #ifndef BRKITER_H
@@ -34,6 +35,8 @@ public:
     static BreakIterator* createCharacterInstance(const Locale& where, UErrorCode& status);
     /** Word boundaries, with rule status. */
     static BreakIterator* createWordInstance(const Locale& where, UErrorCode& status);
+    /** Sentence boundaries. */
+    static BreakIterator* createSentenceInstance(const Locale& where, UErrorCode& status);
     /**
      * Boundaries for titlecasing: where words start and end, so the word boundaries; what
      * u_strToTitle uses when given no iterator.
@@ -118,7 +121,7 @@ public:
      */
     int32_t getRuleStatusVec(int32_t* fillIn, int32_t capacity, UErrorCode& status) const;
 
-    /** Which boundaries: 0 characters, 1 words (the UBreakIteratorType numbers). */
+    /** Which boundaries: 0 characters, 1 words, 3 sentences, 4 title (UBreakIteratorType). */
     int32_t getKind() const { return kind_; }
 
     ORV_DECLARE_RTTI

@@ -1,5 +1,5 @@
-// The boundary rules of extended grapheme clusters and words (Unicode 15.0) as table automata,
-// and the class table they read.
+// The boundary rules of extended grapheme clusters, words and sentences (Unicode 15.0) as
+// table automata, and the class table they read.
 //
 // The automata are written as step functions over named states and classes; constexpr loops
 // turn them into the transition tables at compile time, so the run-time loop is one table
@@ -232,6 +232,81 @@ constexpr uint8_t wordStatusKind(uint8_t c) {
     }
 }
 
+// ---- sentences ------------------------------------------------------------------------------
+
+// Sentence classes: Sentence_Break.
+enum SentenceClass : uint8_t {
+    S_OTHER, S_ATERM, S_CLOSE, S_CR, S_EXTEND, S_FORMAT, S_OLETTER, S_LF, S_LOWER, S_NUMERIC,
+    S_SCONTINUE, S_SEP, S_SP, S_STERM, S_UPPER,
+    S_COUNT
+};
+
+// States: what the rules see on the left (Extend and Format do not change it, SB5). A
+// terminator run is SATerm Close* Sp*; the ATerm runs keep apart whether a letter came before
+// the full stop (SB7) and wait, when anything but a letter or terminator follows, for a
+// lowercase letter that continues the sentence (SB8).
+enum SentenceState : uint8_t {
+    SS_START, SS_CR, SS_CLOSED, SS_OTHER, SS_CASED,
+    SS_ATERM, SS_ATERM_CASED, SS_ATERM_CLOSE, SS_ATERM_SP, SS_STERM, SS_STERM_CLOSE, SS_STERM_SP,
+    SS_ATERM_WAIT,  // ATerm Close* Sp* followed by neither letter nor terminator nor separator
+    SS_COUNT
+};
+
+constexpr bool isParaSep(uint8_t c) { return c == S_SEP || c == S_CR || c == S_LF; }
+
+constexpr uint8_t sentenceEnter(uint8_t c, bool cased) {
+    switch (c) {
+        case S_CR: return SS_CR;
+        case S_LF: case S_SEP: return SS_CLOSED;
+        case S_UPPER: case S_LOWER: return SS_CASED;
+        case S_ATERM: return cased ? SS_ATERM_CASED : SS_ATERM;
+        case S_STERM: return SS_STERM;
+        default: return SS_OTHER;
+    }
+}
+
+constexpr uint8_t sentenceStep(uint8_t s, uint8_t c) {
+    switch (s) {
+        case SS_START: return entry(kContinue, sentenceEnter(c, false));
+        case SS_CR: return c == S_LF ? entry(kContinue, SS_CLOSED) : kBreak;  // SB3, SB4
+        case SS_CLOSED: return kBreak;                                         // SB4
+        default: break;
+    }
+    if (c == S_EXTEND || c == S_FORMAT) return entry(kContinue, s);            // SB5
+    if (s == SS_ATERM_WAIT) {
+        if (c == S_LOWER) return entry(kConfirm, SS_CASED);                    // SB8
+        if (c == S_OLETTER || c == S_UPPER || isParaSep(c) || c == S_ATERM || c == S_STERM) return kFail;
+        return entry(kContinue, s);
+    }
+    if (s == SS_OTHER || s == SS_CASED) return entry(kContinue, sentenceEnter(c, s == SS_CASED));  // SB998
+    const bool aterm = s >= SS_ATERM && s <= SS_ATERM_SP;
+    const bool closeOk = s == SS_ATERM || s == SS_ATERM_CASED || s == SS_ATERM_CLOSE || s == SS_STERM ||
+                         s == SS_STERM_CLOSE;
+    const bool justTerm = s == SS_ATERM || s == SS_ATERM_CASED || s == SS_STERM;
+    if (aterm && justTerm && c == S_NUMERIC) return entry(kContinue, SS_OTHER);          // SB6
+    if (s == SS_ATERM_CASED && c == S_UPPER) return entry(kContinue, SS_CASED);          // SB7
+    if (aterm && c == S_LOWER) return entry(kContinue, SS_CASED);                        // SB8
+    if (c == S_SCONTINUE) return entry(kContinue, SS_OTHER);                             // SB8a
+    if (c == S_ATERM || c == S_STERM) return entry(kContinue, sentenceEnter(c, false));
+    if (closeOk && c == S_CLOSE) return entry(kContinue, aterm ? SS_ATERM_CLOSE : SS_STERM_CLOSE);  // SB9
+    if (c == S_SP) return entry(kContinue, aterm ? SS_ATERM_SP : SS_STERM_SP);          // SB9, SB10
+    if (isParaSep(c)) return entry(kContinue, sentenceEnter(c, false));                  // SB9, SB10
+    if (aterm && c != S_OLETTER && c != S_UPPER) return entry(kLookahead, SS_ATERM_WAIT);  // SB8
+    return kBreak;                                                                       // SB11
+}
+
+// Certain boundaries: after a paragraph separator (SB4), and after a terminator that a letter
+// or a plain character follows, which no rule joins whatever came before (SB11); a full stop
+// only before OLetter, since SB7 and SB8 may join it to the rest.
+constexpr bool sentenceSafe(uint8_t l, uint8_t r) {
+    if (l == S_CR) return r != S_LF;
+    if (l == S_LF || l == S_SEP) return true;
+    if (l == S_STERM) {
+        return r == S_OTHER || r == S_OLETTER || r == S_UPPER || r == S_LOWER || r == S_NUMERIC;
+    }
+    return l == S_ATERM && r == S_OLETTER;
+}
+
 // ---- tables ---------------------------------------------------------------------------------
 
 template <size_t States, size_t Classes, typename Step>
@@ -265,9 +340,23 @@ constexpr Table<W_COUNT> makeWordStatus() {
 }
 constexpr auto kWordStatus = makeWordStatus();
 
+constexpr auto kSentenceTransitions = makeTransitions<SS_COUNT, S_COUNT>(sentenceStep);
+constexpr auto kSentenceSafe = makeSafePairs<S_COUNT>(sentenceSafe);
+constexpr Table<S_COUNT> kSentenceStatus{};
+
+// Where the classes sit in the per-code-point word.
+constexpr uint8_t kWordShift = 0, kWordMask = 0x1F;
+constexpr uint8_t kGraphemeShift = 5, kGraphemeMask = 0x0F;
+constexpr uint8_t kSentenceShift = 9, kSentenceMask = 0x0F;
+static_assert(W_COUNT <= kWordMask + 1 && G_COUNT <= kGraphemeMask + 1 && S_COUNT <= kSentenceMask + 1,
+              "classes must fit their bits");
+
 const RuleSet kRuleSets[kKindCount] = {
-    {kGraphemeTransitions.data(), kGraphemeSafe.data(), kGraphemeStatus.data(), G_COUNT, 8, GS_START},
-    {kWordTransitions.data(), kWordSafe.data(), kWordStatus.data(), W_COUNT, 0, WS_START},
+    {kGraphemeTransitions.data(), kGraphemeSafe.data(), kGraphemeStatus.data(), G_COUNT, kGraphemeShift,
+     kGraphemeMask, GS_START},
+    {kWordTransitions.data(), kWordSafe.data(), kWordStatus.data(), W_COUNT, kWordShift, kWordMask, WS_START},
+    {kSentenceTransitions.data(), kSentenceSafe.data(), kSentenceStatus.data(), S_COUNT, kSentenceShift,
+     kSentenceMask, SS_START},
 };
 
 // ---- class table ----------------------------------------------------------------------------
@@ -330,15 +419,42 @@ uint8_t graphemeClassOf(int32_t gcb) {
     }
 }
 
-// Per-code-point scratch while building: word class, grapheme class.
+uint8_t sentenceClassOf(int32_t sb) {
+    switch (sb) {
+        case U_SB_ATERM: return S_ATERM;
+        case U_SB_CLOSE: return S_CLOSE;
+        case U_SB_CR: return S_CR;
+        case U_SB_EXTEND: return S_EXTEND;
+        case U_SB_FORMAT: return S_FORMAT;
+        case U_SB_OLETTER: return S_OLETTER;
+        case U_SB_LF: return S_LF;
+        case U_SB_LOWER: return S_LOWER;
+        case U_SB_NUMERIC: return S_NUMERIC;
+        case U_SB_SCONTINUE: return S_SCONTINUE;
+        case U_SB_SEP: return S_SEP;
+        case U_SB_SP: return S_SP;
+        case U_SB_STERM: return S_STERM;
+        case U_SB_UPPER: return S_UPPER;
+        default: return S_OTHER;
+    }
+}
+
+// Per-code-point scratch while building: the class of each kind.
 struct Scratch {
     uint8_t* word;
     uint8_t* grapheme;
+    uint8_t* sentence;
 };
 
 UBool fillWord(const void* context, UChar32 start, UChar32 limit, int32_t value) {
     auto* s = static_cast<const Scratch*>(context);
     std::memset(s->word + start, wordClassOf(value), size_t(limit - start));
+    return TRUE;
+}
+
+UBool fillSentence(const void* context, UChar32 start, UChar32 limit, int32_t value) {
+    auto* s = static_cast<const Scratch*>(context);
+    std::memset(s->sentence + start, sentenceClassOf(value), size_t(limit - start));
     return TRUE;
 }
 
@@ -413,7 +529,8 @@ BuiltTable* compress(const Scratch& s) {
         uint32_t h = 2166136261u;
         for (int32_t i = 0; i < kBlockSize; ++i) {
             UChar32 c = (b << kBlockShift) + i;
-            block[i] = static_cast<uint16_t>(s.word[c] | (s.grapheme[c] << 8));
+            block[i] = static_cast<uint16_t>((s.word[c] << kWordShift) | (s.grapheme[c] << kGraphemeShift) |
+                                             (s.sentence[c] << kSentenceShift));
             h = (h ^ block[i]) * 16777619u;
         }
         int32_t slot = int32_t(h & (kSlots - 1));
@@ -454,12 +571,14 @@ BuiltTable* compress(const Scratch& s) {
 }
 
 BuiltTable* buildClassTable() {
-    Scratch s{static_cast<uint8_t*>(uprv_malloc(kCodePoints)), static_cast<uint8_t*>(uprv_malloc(kCodePoints))};
+    Scratch s{static_cast<uint8_t*>(uprv_malloc(kCodePoints)), static_cast<uint8_t*>(uprv_malloc(kCodePoints)),
+              static_cast<uint8_t*>(uprv_malloc(kCodePoints))};
     BuiltTable* t = nullptr;
-    if (s.word != nullptr && s.grapheme != nullptr) {
+    if (s.word != nullptr && s.grapheme != nullptr && s.sentence != nullptr) {
         UErrorCode status = U_OK;
         uprv_enumPropertyRanges(UCHAR_WORD_BREAK, fillWord, &s, &status);
         uprv_enumPropertyRanges(UCHAR_GRAPHEME_CLUSTER_BREAK, fillGrapheme, &s, &status);
+        uprv_enumPropertyRanges(UCHAR_SENTENCE_BREAK, fillSentence, &s, &status);
         uprv_enumPropertyRanges(UCHAR_GENERAL_CATEGORY, markLetters, &s, &status);
         uprv_enumPropertyValueRanges(UCHAR_SCRIPT, USCRIPT_HIRAGANA, refineOther<W_OTHER_KANA>, &s, &status);
         uprv_enumPropertyValueRanges(UCHAR_IDEOGRAPHIC, 1, refineOther<W_OTHER_IDEO>, &s, &status);
@@ -468,6 +587,7 @@ BuiltTable* buildClassTable() {
     }
     uprv_free(s.word);
     uprv_free(s.grapheme);
+    uprv_free(s.sentence);
     return t;
 }
 

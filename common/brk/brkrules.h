@@ -1,4 +1,5 @@
-// Internal: the boundary rules of the break iterators as small deterministic automata.
+// Internal: the boundary rules of the break iterators (grapheme clusters, words, sentences) as
+// small deterministic automata.
 //
 // Every code point has a break class per kind of boundary (the Unicode break properties,
 // refined where the rules or the rule status need more: Extended_Pictographic, and for words
@@ -15,7 +16,8 @@
 //   kConfirm   the remembered position is no boundary after all; consume the code point;
 //   kFail      the boundary is at the remembered position.
 // Lookahead covers the word rules that need the character after next (a letter, a mid-word
-// punctuation mark, a letter). The automaton restarts in its start state at any boundary: no
+// punctuation mark, a letter) and the sentence rule that lets a full stop continue a sentence
+// when a lowercase letter follows later. The automaton restarts in its start state at any boundary: no
 // rule looks back across a boundary, because every rule with left context joins its whole
 // context into one segment.
 //
@@ -49,20 +51,21 @@ struct RuleSet {
     const uint8_t* safePairs;    // [left * classCount + right]: 1 when a boundary is certain
     const uint8_t* statusKinds;  // per class: 0 none, 1 number, 2 letter, 3 kana, 4 ideograph
     int32_t classCount;
-    uint8_t classShift;          // where the class sits in the per-code-point word (0 or 8)
+    uint8_t classShift;          // where the class sits in the per-code-point word
+    uint8_t classMask;           // its bits there, after the shift
     uint8_t startState;
 };
 
 /** The rule sets, by boundary kind. */
-enum Kind { kCharacter = 0, kWord = 1, kKindCount = 2 };
+enum Kind { kCharacter = 0, kWord = 1, kSentence = 2, kKindCount = 3 };
 
 /** The rules of a kind (static, immutable). */
 ORV_COMMON_API const RuleSet& ruleSet(Kind kind);
 
 /**
- * The class table: one word per code point, word class in the low byte and grapheme class in
- * the high byte. Null only when its first construction failed for lack of memory (the next
- * call tries again).
+ * The class table: one 16-bit word per code point holding its word, grapheme and sentence
+ * classes (RuleSet::classShift and classMask say where). Null only when its construction
+ * failed for lack of memory (the next call tries again).
  */
 struct ClassTable {
     const uint16_t* index;  // per 64 code points: offset into data

@@ -26,9 +26,9 @@ ORV_CAPI UBreakIterator* ubrk_open(UBreakIteratorType type, const char* locale, 
     switch (type) {
         case UBRK_CHARACTER: bi = BreakIterator::createCharacterInstance(where, *status); break;
         case UBRK_WORD: bi = BreakIterator::createWordInstance(where, *status); break;
+        case UBRK_SENTENCE: bi = BreakIterator::createSentenceInstance(where, *status); break;
         case UBRK_TITLE: bi = BreakIterator::createTitleInstance(where, *status); break;
-        case UBRK_LINE:
-        case UBRK_SENTENCE: *status = U_ERR_UNSUPPORTED; return nullptr;
+        case UBRK_LINE: *status = U_ERR_UNSUPPORTED; return nullptr;
         default: *status = U_ERR_ILLEGAL_ARGUMENT; return nullptr;
     }
     if (bi == nullptr) return nullptr;

@@ -12,12 +12,12 @@
 
 typedef struct UBreakIterator UBreakIterator;
 
-/** The kinds of boundaries. Line and sentence boundaries are not provided. */
+/** The kinds of boundaries. Line boundaries are not provided. */
 typedef enum UBreakIteratorType {
     UBRK_CHARACTER = 0,  /* extended grapheme clusters */
     UBRK_WORD = 1,
     UBRK_LINE = 2,       /* not provided: ubrk_open reports U_ERR_UNSUPPORTED */
-    UBRK_SENTENCE = 3,   /* not provided: ubrk_open reports U_ERR_UNSUPPORTED */
+    UBRK_SENTENCE = 3,
     UBRK_TITLE = 4,      /* word boundaries, for titlecasing */
     UBRK_COUNT = 5
 } UBreakIteratorType;
@@ -42,7 +42,7 @@ typedef enum UWordBreak {
 /**
  * Opens an iterator of the given type (locale: any, null for the default) over text[0,
  * textLength) (-1: NUL-terminated; null text with length 0: no text yet). An unknown type is
- * U_ERR_ILLEGAL_ARGUMENT, line and sentence U_ERR_UNSUPPORTED.
+ * U_ERR_ILLEGAL_ARGUMENT, line U_ERR_UNSUPPORTED.
  */
 ORV_CAPI UBreakIterator* ubrk_open(UBreakIteratorType type, const char* locale, const UChar* text,
                                    int32_t textLength, UErrorCode* status);

@@ -1,4 +1,4 @@
-// The UCD's grapheme-cluster and word boundary test files, every line: forward and backward
+// The UCD's grapheme-cluster, word and sentence boundary test files, every line: forward and backward
 // iteration, and following / preceding / isBoundary from a fresh cache at every offset; over
 // the UTF-16 string and over a UTF-8 UText, whose positions are byte offsets.
 #include <gtest/gtest.h>
@@ -128,5 +128,9 @@ void checkFile(const char* file, BreakIterator* (*create)(const orv::Locale&, UE
 TEST(BreakConformance, GraphemeBreakTest) { checkFile("GraphemeBreakTest.txt", BreakIterator::createCharacterInstance); }
 
 TEST(BreakConformance, WordBreakTest) { checkFile("WordBreakTest.txt", BreakIterator::createWordInstance); }
+
+TEST(BreakConformance, SentenceBreakTest) {
+    checkFile("SentenceBreakTest.txt", BreakIterator::createSentenceInstance);
+}
 
 }  // namespace

@@ -205,7 +205,7 @@ std::u16string randomText(std::mt19937& rng, int length) {
         u"a", u"Z", u"\u05D0", u"1", u"9", u".", u",", u":", u"'", u"\"", u"_", u" ", u"\u3000",
         u"\r", u"\n", u"\u000B", u"\u0308", u"\u00AD", u"\u200D", u"\U0001F1E6", u"\U0001F600",
         u"\u2139", u"\u30AB", u"\u3072", u"\u65E5", u"\u1100", u"\u1161", u"\u11A8", u"\uAC00",
-        u"\u0600", u"\u0903", u"-", u"\u0E01",
+        u"\u0600", u"\u0903", u"-", u"\u0E01", u"!", u")", u"\u3002", u"\u2029", u"\u0085",
     };
     static const char16_t unpaired[] = {0xD800, 0xDC00};  // may meet each other or stay alone
     std::uniform_int_distribution<int> surrogate(0, 20);
@@ -280,11 +280,26 @@ TEST(BreakIterator, RandomAccessAgreesWithForwardIteration) {
     std::mt19937 rng(29);
     auto words = wordIterator();
     auto characters = characterIterator();
+    UErrorCode status = U_OK;
+    std::unique_ptr<BreakIterator> sentences(BreakIterator::createSentenceInstance(Locale::getRoot(), status));
+    ASSERT_NE(sentences, nullptr);
     for (int round = 0; round < 6; ++round) {
         std::u16string s = randomText(rng, 1500);
         checkAgainstForward(*words, s, rng);
         checkAgainstForward(*characters, s, rng);
+        checkAgainstForward(*sentences, s, rng);
     }
+}
+
+TEST(SentenceBreak, Segments) {
+    UErrorCode status = U_OK;
+    std::unique_ptr<BreakIterator> bi(BreakIterator::createSentenceInstance(Locale::getRoot(), status));
+    ASSERT_NE(bi, nullptr);
+    std::vector<Segment> got = segments(*bi, u"He said \"Hi!\" Then left. e.g. this one. Mr. Smith\r\nNext");
+    std::vector<std::u16string> expected = {u"He said \"Hi!\" ", u"Then left. e.g. this one. ", u"Mr. ", u"Smith\r\n",
+                                            u"Next"};
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].text, expected[i]) << i;
 }
 
 // Long stretches without a certain boundary (one long word, a run of regional indicators)

@@ -58,6 +58,10 @@ int ubrk_capi_check(void) {
     status = U_OK;
     if (ubrk_open(UBRK_LINE, "", NULL, 0, &status) != NULL || status != U_ERR_UNSUPPORTED) return 15;
     status = U_OK;
+    bi = ubrk_open(UBRK_SENTENCE, "fr", text, -1, &status);
+    if (bi == NULL || status != U_OK || ubrk_following(bi, 0) != 6) return 24;
+    ubrk_close(bi);
+    status = U_OK;
     if (ubrk_open((UBreakIteratorType)9, "", NULL, 0, &status) != NULL || status != U_ERR_ILLEGAL_ARGUMENT) return 16;
     status = U_OK;
     if (ubrk_open(UBRK_CHARACTER, "", NULL, 3, &status) != NULL || status != U_ERR_ILLEGAL_ARGUMENT) return 17;
