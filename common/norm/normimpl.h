@@ -113,8 +113,8 @@ public:
     bool insert(UChar32 c, uint8_t cc);
     /** Canonical composition in place; only adjacent code points compose when contiguous. */
     void compose(const class Normalizer2Impl& impl, bool contiguous);
-    /** Appends the segment as UTF-16. */
-    void appendTo(UnicodeString& dest) const;
+    /** Appends the segment as UTF-16; false when memory ran out. */
+    bool appendTo(class NormOutput& out) const;
     /** True when the segment, as UTF-16, equals [s, s + length). */
     bool equals(const UChar* s, int32_t length) const;
 

@@ -342,19 +342,24 @@ private:
     }
 
     // Reads source code points into pending_ up to a boundary after at least kChunkUnits units.
+    // (Units go through a local array: appending them one by one to the string cost more than
+    // everything else the iterator does.)
     void gather() {
-        UChar32 c = uiter_next32(src_);
-        if (c < 0) return;
-        pending_.append(c);
-        gathered_ += U16_LENGTH(c);
-        while ((c = uiter_next32(src_)) >= 0) {
-            if (pending_.length() >= kChunkUnits && n2_->hasBoundaryBefore(c)) {
+        UChar units[kChunkUnits];
+        int32_t n = 0, before = pending_.length();
+        for (UChar32 c; (c = uiter_next32(src_)) >= 0;) {
+            if (pending_.length() + n >= kChunkUnits && n2_->hasBoundaryBefore(c)) {
                 uiter_previous32(src_);
                 break;
             }
-            pending_.append(c);
-            gathered_ += U16_LENGTH(c);
+            if (n > kChunkUnits - 2) {
+                pending_.append(units, n);
+                n = 0;
+            }
+            U16_APPEND_UNSAFE(units, n, c);
         }
+        pending_.append(units, n);
+        gathered_ += pending_.length() - before;
     }
 
     // The chunk after this one; false (nothing changed) at the end of the text.
