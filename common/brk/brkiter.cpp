@@ -29,6 +29,10 @@ namespace {
 
 // How far beyond the cache an offset may lie and still be reached by extending it.
 constexpr int32_t kExtendDistance = 256;
+// Boundaries found per forward refill: fewer calls, little work wasted on a single step.
+constexpr int32_t kBatch = 16;
+// How far (in text units) before the cache a backward refill starts looking for a boundary.
+constexpr int32_t kBackupDistance = 128;
 
 constexpr int32_t kCharacterType = 0;  // UBRK_CHARACTER
 constexpr int32_t kWordType = 1;       // UBRK_WORD
@@ -235,14 +239,11 @@ auto BreakIterator::withSource(Fn&& fn) const {
     return fn(Utf16Source{text_.getBuffer(), length_});
 }
 
-// Appends the boundary after the last cache entry (which must be below the end) and returns
-// its index; the cache drops its older half when full.
+// Appends the boundaries after the last cache entry (which must be below the end), a few at a
+// time, and returns the index of the first one appended; the cache drops its older half when
+// full.
 template <typename Source>
 int32_t BreakIterator::extendForward(const Source& src) const {
-    const brk::ClassTable* table = brk::classTable();
-    int32_t status = 0;
-    int32_t next = table == nullptr ? length_ : brk::nextBoundary(brk::ruleSet(brk::Kind(rules_)), table, src,
-                                                                  positions_[count_ - 1], &status);
     if (count_ == kCacheSize) {
         constexpr int32_t kKeep = kCacheSize / 2;
         std::memmove(positions_, positions_ + kCacheSize - kKeep, sizeof(int32_t) * kKeep);
@@ -250,9 +251,18 @@ int32_t BreakIterator::extendForward(const Source& src) const {
         current_ -= kCacheSize - kKeep;
         count_ = kKeep;
     }
-    positions_[count_] = next;
-    statuses_[count_] = status;
-    return count_++;
+    const brk::ClassTable* table = brk::classTable();
+    int32_t first = count_;
+    if (table == nullptr) {
+        positions_[first] = length_;
+        statuses_[first] = 0;
+        count_ = first + 1;
+        return first;
+    }
+    int32_t room = kCacheSize - count_;
+    count_ += brk::nextBoundaries(brk::ruleSet(brk::Kind(rules_)), table, src, positions_[count_ - 1],
+                                  positions_ + first, statuses_ + first, room < kBatch ? room : kBatch);
+    return first;
 }
 
 // Refills the cache with the boundaries up to its first entry, which must be above 0; the
@@ -271,20 +281,23 @@ void BreakIterator::fillBackward(const Source& src) const {
         return;
     }
     const brk::RuleSet& rules = brk::ruleSet(brk::Kind(rules_));
-    int32_t start = brk::safeBoundaryBefore(rules, table, src, target);
+    // Starting some way back fills the cache for the next steps, not just this one.
+    int32_t from = target > kBackupDistance ? target - kBackupDistance : 1;
+    int32_t start = brk::safeBoundaryBefore(rules, table, src, from);
     // A ring over the last kCacheSize boundaries of [start, target].
     int32_t ringPositions[kCacheSize], ringStatuses[kCacheSize];
-    int32_t n = 0;
     ringPositions[0] = start;
     ringStatuses[0] = start == 0 ? 0 : kUnknownStatus;
-    n = 1;
+    int32_t n = 1;
     for (int32_t b = start; b < target;) {
-        int32_t status = 0;
-        b = brk::nextBoundary(rules, table, src, b, &status);
-        if (b > target) b = target;  // cannot happen while target is a boundary
-        ringPositions[n % kCacheSize] = b;
-        ringStatuses[n % kCacheSize] = status;
-        ++n;
+        int32_t batchPositions[kBatch], batchStatuses[kBatch];
+        int32_t k = brk::nextBoundaries(rules, table, src, b, batchPositions, batchStatuses, kBatch);
+        for (int32_t j = 0; j < k && b < target; ++j) {
+            b = batchPositions[j] < target ? batchPositions[j] : target;  // target is a boundary
+            ringPositions[n % kCacheSize] = b;
+            ringStatuses[n % kCacheSize] = batchStatuses[j];
+            ++n;
+        }
     }
     int32_t kept = n < kCacheSize ? n : kCacheSize;
     for (int32_t i = 0; i < kept; ++i) {

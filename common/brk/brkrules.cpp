@@ -344,6 +344,19 @@ constexpr auto kSentenceTransitions = makeTransitions<SS_COUNT, S_COUNT>(sentenc
 constexpr auto kSentenceSafe = makeSafePairs<S_COUNT>(sentenceSafe);
 constexpr Table<S_COUNT> kSentenceStatus{};
 
+// The runner carries the code point at a boundary into the next segment: every start state
+// must take every class without a boundary.
+template <size_t N>
+constexpr bool startTakesAll(const Table<N>& transitions, size_t classes, uint8_t start) {
+    for (size_t c = 0; c < classes; ++c) {
+        if ((transitions[start * classes + c] & kActionMask) != kContinue) return false;
+    }
+    return true;
+}
+static_assert(startTakesAll(kGraphemeTransitions, G_COUNT, GS_START), "grapheme start state");
+static_assert(startTakesAll(kWordTransitions, W_COUNT, WS_START), "word start state");
+static_assert(startTakesAll(kSentenceTransitions, S_COUNT, SS_START), "sentence start state");
+
 // Where the classes sit in the per-code-point word.
 constexpr uint8_t kWordShift = 0, kWordMask = 0x1F;
 constexpr uint8_t kGraphemeShift = 5, kGraphemeMask = 0x0F;
