@@ -68,19 +68,19 @@ ORV_DEFINE_RTTI(BreakIterator)
 
 BreakIterator::BreakIterator(int32_t kind, int32_t rules) : kind_(kind), rules_(rules) { resetCache(0, 0); }
 
-BreakIterator::BreakIterator(const BreakIterator& other) : UObject(other) { copyFrom(other); }
+BreakIterator::BreakIterator(const BreakIterator& other) : UObject(other) { copied_ = copyFrom(other); }
 
 BreakIterator& BreakIterator::operator=(const BreakIterator& other) {
     if (this != &other) {
         releaseText();
-        copyFrom(other);
+        copied_ = copyFrom(other);
     }
     return *this;
 }
 
 BreakIterator::~BreakIterator() { releaseText(); }
 
-void BreakIterator::copyFrom(const BreakIterator& other) {
+bool BreakIterator::copyFrom(const BreakIterator& other) {
     kind_ = other.kind_;
     rules_ = other.rules_;
     text_.fastCopyFrom(other.text_);  // an alias of caller text stays an alias
@@ -101,11 +101,12 @@ void BreakIterator::copyFrom(const BreakIterator& other) {
     std::memcpy(positions_, other.positions_, sizeof positions_);
     std::memcpy(statuses_, other.statuses_, sizeof statuses_);
     if (failed) {
-        // The copy of the text failed: the clone iterates over an empty text.
+        // Out of memory: an empty text, which the clone functions report as a failure.
         text_.remove();
         length_ = 0;
         resetCache(0, 0);
     }
+    return !failed;
 }
 
 void BreakIterator::releaseText() {
@@ -135,6 +136,10 @@ const Locale* BreakIterator::getAvailableLocales(int32_t& count) { return Locale
 
 BreakIterator* BreakIterator::clone() const {
     BreakIterator* copy = new BreakIterator(*this);
+    if (copy != nullptr && !copy->copied_) {
+        delete copy;
+        return nullptr;
+    }
     return copy;
 }
 
@@ -158,12 +163,13 @@ BreakIterator* BreakIterator::createBufferClone(void* buffer, int32_t& bufferSiz
         copy->inCallerBuffer_ = true;
     } else {
         copy = new BreakIterator(*this);
-        if (copy == nullptr) {
-            status = U_ERR_MEMORY_ALLOCATION;
-            return nullptr;
-        }
-        if (U_SUCCESS(status)) status = U_WARN_SAFECLONE_ALLOCATED;
     }
+    if (copy == nullptr || !copy->copied_) {
+        release(copy);
+        status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    if (place == nullptr) status = U_WARN_SAFECLONE_ALLOCATED;  // status was a success or warning
     return copy;
 }
 
