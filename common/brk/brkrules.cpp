@@ -539,13 +539,18 @@ BuiltTable* compress(const Scratch& s) {
     int32_t length = 0;
     uint16_t block[kBlockSize];
     for (int32_t b = 0; b < kBlockCount; ++b) {
-        uint32_t h = 2166136261u;
         for (int32_t i = 0; i < kBlockSize; ++i) {
             UChar32 c = (b << kBlockShift) + i;
             block[i] = static_cast<uint16_t>((s.word[c] << kWordShift) | (s.grapheme[c] << kGraphemeShift) |
                                              (s.sentence[c] << kSentenceShift));
-            h = (h ^ block[i]) * 16777619u;
         }
+        // Long runs of equal blocks (unassigned planes, ideographs) skip the hash.
+        if (b > 0 && std::memcmp(t->data + t->index[b - 1], block, sizeof block) == 0) {
+            t->index[b] = t->index[b - 1];
+            continue;
+        }
+        uint32_t h = 2166136261u;
+        for (int32_t i = 0; i < kBlockSize; ++i) h = (h ^ block[i]) * 16777619u;
         int32_t slot = int32_t(h & (kSlots - 1));
         int32_t found = -1;
         for (; slots[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {
