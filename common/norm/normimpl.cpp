@@ -500,12 +500,15 @@ bool Normalizer2Impl::appendNormalized(UnicodeString& first, const UChar* second
     if (second != secondLimit && !first.isEmpty()) {
         const UChar* p = second;
         UChar32 c = nextCodePoint(p, secondLimit);
-        if (!(c < minimumFor(data_, mode) || boundaryBeforeWord(word(c), mode))) {
+        // A surrogate pair split between the two strings joins into one code point.
+        bool splitPair = U16_IS_TRAIL(*second) && U16_IS_LEAD(first.charAt(first.length() - 1));
+        if (splitPair || !(c < minimumFor(data_, mode) || boundaryBeforeWord(word(c), mode))) {
             // The head of second up to its first boundary joins the tail of first after its last
             // boundary; that middle part is normalised as one piece.
             rest = segmentEnd(second, secondLimit, mode);
             const UChar* f = first.getBuffer();
-            int32_t tail = (int32_t)(lastBoundary(f, f + first.length(), mode) - f);
+            // The lead of a split pair is not a code point of its own: look before it.
+            int32_t tail = (int32_t)(lastBoundary(f, f + first.length() - (splitPair ? 1 : 0), mode) - f);
             UnicodeString middle(first, tail);
             middle.append(second, (int32_t)(rest - second));
             if (middle.isBogus()) return false;

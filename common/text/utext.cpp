@@ -254,7 +254,7 @@ bool editFailed(const Replaceable* rep) {
            static_cast<const UnicodeString*>(rep)->isBogus();
 }
 
-int32_t repReplace(UText* ut, Replaceable* rep, int64_t start, int64_t limit, const UChar* text,
+int32_t repReplace(Replaceable* rep, int64_t start, int64_t limit, const UChar* text,
                    int32_t textLength, int64_t* newPosition, UErrorCode* status) {
     int32_t oldLength = rep->length();
     int32_t s = repAdjust(rep, start), l = repAdjust(rep, limit);
@@ -274,7 +274,7 @@ int32_t repReplace(UText* ut, Replaceable* rep, int64_t start, int64_t limit, co
     return rep->length() - oldLength;
 }
 
-void repCopy(UText* ut, Replaceable* rep, int64_t start, int64_t limit, int64_t dest, UBool move,
+void repCopy(Replaceable* rep, int64_t start, int64_t limit, int64_t dest, UBool move,
              int64_t* newPosition, UErrorCode* status) {
     int32_t s = repAdjust(rep, start), l = repAdjust(rep, limit), d = repAdjust(rep, dest);
     if (d > s && d < l) {
@@ -338,7 +338,7 @@ int32_t stringExtract(UText* ut, int64_t start, int64_t limit, UChar* dest, int3
 int32_t stringReplace(UText* ut, int64_t start, int64_t limit, const UChar* text, int32_t length,
                       UErrorCode* status) {
     int64_t position = 0;
-    int32_t delta = repReplace(ut, stringOf(ut), start, limit, text, length, &position, status);
+    int32_t delta = repReplace(stringOf(ut), start, limit, text, length, &position, status);
     stringRefresh(ut);
     utext_setNativeIndex(ut, U_SUCCESS(*status) ? position : 0);
     return delta;
@@ -346,7 +346,7 @@ int32_t stringReplace(UText* ut, int64_t start, int64_t limit, const UChar* text
 
 void stringCopy(UText* ut, int64_t start, int64_t limit, int64_t dest, UBool move, UErrorCode* status) {
     int64_t position = 0;
-    repCopy(ut, stringOf(ut), start, limit, dest, move, &position, status);
+    repCopy(stringOf(ut), start, limit, dest, move, &position, status);
     stringRefresh(ut);
     if (U_SUCCESS(*status)) utext_setNativeIndex(ut, position);
 }
@@ -493,7 +493,7 @@ void invalidateCopiedChunk(UText* ut) {
 int32_t replaceableReplace(UText* ut, int64_t start, int64_t limit, const UChar* text,
                            int32_t length, UErrorCode* status) {
     int64_t position = 0;
-    int32_t delta = repReplace(ut, ReplaceableSource::of(ut), start, limit, text, length,
+    int32_t delta = repReplace(ReplaceableSource::of(ut), start, limit, text, length,
                                &position, status);
     invalidateCopiedChunk(ut);
     utext_setNativeIndex(ut, U_SUCCESS(*status) ? position : 0);
@@ -503,7 +503,7 @@ int32_t replaceableReplace(UText* ut, int64_t start, int64_t limit, const UChar*
 void replaceableCopy(UText* ut, int64_t start, int64_t limit, int64_t dest, UBool move,
                      UErrorCode* status) {
     int64_t position = 0;
-    repCopy(ut, ReplaceableSource::of(ut), start, limit, dest, move, &position, status);
+    repCopy(ReplaceableSource::of(ut), start, limit, dest, move, &position, status);
     invalidateCopiedChunk(ut);
     utext_setNativeIndex(ut, U_SUCCESS(*status) ? position : 0);
 }
@@ -573,7 +573,8 @@ const UTextFuncs kCharIterFuncs = {
 // one when it ends with a pair); a segment yields at most one unit per 3 bytes, except the
 // last, so the byte span of a chunk stays below kUTF8ChunkBytes. Reading on from one end of
 // the chunk builds a full chunk; a jump elsewhere builds a short one (kUTF8JumpUnits), since
-// a seek is often followed by a short read only (random access got 3 times faster so).
+// a seek is often followed by a short read only (random seeks in bench_utext went from 1.3
+// to 3.2 million a second so).
 
 enum {
     kUTF8ChunkUnits = 128,

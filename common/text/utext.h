@@ -179,12 +179,13 @@ struct UText {
 /** utext_setNativeIndex, inline for a natively indexed chunk offset not on a trail unit. */
 #define UTEXT_SETNATIVEINDEX(ut, ix)                                                       \
     do {                                                                                   \
-        int64_t utsni_offset_ = (int64_t)(ix) - (ut)->chunkNativeStart;                    \
+        int64_t utsni_index_ = (int64_t)(ix);                                              \
+        int64_t utsni_offset_ = utsni_index_ - (ut)->chunkNativeStart;                     \
         if (utsni_offset_ >= 0 && utsni_offset_ < (int64_t)(ut)->nativeIndexingLimit &&    \
             ((ut)->chunkContents[utsni_offset_] & 0xfc00) != 0xdc00) {                     \
             (ut)->chunkOffset = (int32_t)utsni_offset_;                                    \
         } else {                                                                           \
-            utext_setNativeIndex((ut), (ix));                                              \
+            utext_setNativeIndex((ut), utsni_index_);                                      \
         }                                                                                  \
     } while (0)
 
@@ -220,8 +221,8 @@ ORV_CAPI UText* utext_openCharacterIterator(UText* ut, orv::CharacterIterator* c
 
 /**
  * A copy of src in dest (NULL: a new heap UText), at the same position. A shallow clone reads
- * the same text; a deep one owns a copy of it (and, when src is writable, edits only that
- * copy). readOnly makes the clone read-only. A shallow clone of a writable text must be
+ * the same text (which must outlive it, also when src owns it); a deep one owns a copy of it
+ * (and, when src is writable, edits only that copy). readOnly makes the clone read-only. A shallow clone of a writable text must be
  * read-only (else U_ERR_ILLEGAL_ARGUMENT): two UTexts that could both edit one text would
  * leave each other's chunk pointing at replaced storage. A deep clone of a Replaceable that
  * cannot clone itself is U_ERR_UNSUPPORTED.
