@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "brkiter.h"
-#include "common/containers/failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "locid.h"
 #include "ucln.h"
 
