@@ -62,42 +62,65 @@ inline uint8_t classAt(const RuleSet& rules, const ClassTable* table, UChar32 c)
 }
 
 /**
- * The first boundary after start, which must be a boundary below src.length; *status gets the
- * rule status of the segment [start, result).
+ * The boundaries after start, which must be a boundary below src.length: up to max of them
+ * (max >= 1) into positions, with the rule status of the segment that each one ends into
+ * statuses. Returns how many were found (at least one).
  */
+template <typename Source>
+int32_t nextBoundaries(const RuleSet& rules, const ClassTable* table, const Source& src, int32_t start,
+                       int32_t* positions, int32_t* statuses, int32_t max) {
+    const int32_t classCount = rules.classCount;
+    int32_t n = 0;
+    int32_t i = start;
+    int32_t carried = -1;  // class of the code point before i that starts the next segment
+    while (n < max && i < src.length) {
+        uint8_t state = rules.startState;
+        int32_t kind = 0;
+        if (carried >= 0) {
+            // The start state takes every class without a boundary (checked in brkrules.cpp).
+            state = rules.transitions[state * classCount + carried] & kStateMask;
+            kind = rules.statusKinds[carried];
+            carried = -1;
+        }
+        int32_t remembered = -1;
+        int32_t end = -1;
+        while (i < src.length) {
+            int32_t before = i;
+            uint8_t cls = classAt(rules, table, src.next(i));
+            uint8_t e = rules.transitions[state * classCount + cls];
+            uint8_t action = e & kActionMask;
+            if (action == kBreak) {
+                end = before;
+                carried = cls;
+                break;
+            }
+            if (action == kFail) {
+                // Only marks and ignorables followed the remembered position: no status kind.
+                end = i = remembered;
+                break;
+            }
+            if (action == kLookahead) {
+                remembered = before;
+            } else if (action == kConfirm) {
+                remembered = -1;
+            }
+            state = e & kStateMask;
+            if (rules.statusKinds[cls] > kind) kind = rules.statusKinds[cls];
+        }
+        if (end < 0) end = i = remembered >= 0 ? remembered : src.length;
+        positions[n] = end;
+        statuses[n++] = statusOfKind(kind);
+    }
+    return n;
+}
+
+/** The first boundary after start (a boundary below src.length), its status in *status. */
 template <typename Source>
 int32_t nextBoundary(const RuleSet& rules, const ClassTable* table, const Source& src, int32_t start,
                      int32_t* status) {
-    uint8_t state = rules.startState;
-    int32_t kind = 0;
-    int32_t remembered = -1;
-    const int32_t classCount = rules.classCount;
-    for (int32_t i = start; i < src.length;) {
-        int32_t before = i;
-        uint8_t cls = classAt(rules, table, src.next(i));
-        uint8_t e = rules.transitions[state * classCount + cls];
-        switch (e & kActionMask) {
-            case kBreak:
-                *status = statusOfKind(kind);
-                return before;
-            case kFail:
-                // Only marks and ignorables came after the remembered position: no status kind.
-                *status = statusOfKind(kind);
-                return remembered;
-            case kLookahead:
-                remembered = before;
-                break;
-            case kConfirm:
-                remembered = -1;
-                break;
-            default:
-                break;
-        }
-        state = e & kStateMask;
-        if (rules.statusKinds[cls] > kind) kind = rules.statusKinds[cls];
-    }
-    *status = statusOfKind(kind);
-    return remembered >= 0 ? remembered : src.length;
+    int32_t position = start;
+    nextBoundaries(rules, table, src, start, &position, status, 1);
+    return position;
 }
 
 /**

@@ -29,6 +29,10 @@ namespace {
 
 // How far beyond the cache an offset may lie and still be reached by extending it.
 constexpr int32_t kExtendDistance = 256;
+// Boundaries found per forward refill: fewer calls, little work wasted on a single step.
+constexpr int32_t kBatch = 16;
+// How far (in text units) before the cache a backward refill starts looking for a boundary.
+constexpr int32_t kBackupDistance = 128;
 
 constexpr int32_t kCharacterType = 0;  // UBRK_CHARACTER
 constexpr int32_t kWordType = 1;       // UBRK_WORD
@@ -64,19 +68,19 @@ ORV_DEFINE_RTTI(BreakIterator)
 
 BreakIterator::BreakIterator(int32_t kind, int32_t rules) : kind_(kind), rules_(rules) { resetCache(0, 0); }
 
-BreakIterator::BreakIterator(const BreakIterator& other) : UObject(other) { copyFrom(other); }
+BreakIterator::BreakIterator(const BreakIterator& other) : UObject(other) { copied_ = copyFrom(other); }
 
 BreakIterator& BreakIterator::operator=(const BreakIterator& other) {
     if (this != &other) {
         releaseText();
-        copyFrom(other);
+        copied_ = copyFrom(other);
     }
     return *this;
 }
 
 BreakIterator::~BreakIterator() { releaseText(); }
 
-void BreakIterator::copyFrom(const BreakIterator& other) {
+bool BreakIterator::copyFrom(const BreakIterator& other) {
     kind_ = other.kind_;
     rules_ = other.rules_;
     text_.fastCopyFrom(other.text_);  // an alias of caller text stays an alias
@@ -97,11 +101,12 @@ void BreakIterator::copyFrom(const BreakIterator& other) {
     std::memcpy(positions_, other.positions_, sizeof positions_);
     std::memcpy(statuses_, other.statuses_, sizeof statuses_);
     if (failed) {
-        // The copy of the text failed: the clone iterates over an empty text.
+        // Out of memory: an empty text, which the clone functions report as a failure.
         text_.remove();
         length_ = 0;
         resetCache(0, 0);
     }
+    return !failed;
 }
 
 void BreakIterator::releaseText() {
@@ -131,6 +136,10 @@ const Locale* BreakIterator::getAvailableLocales(int32_t& count) { return Locale
 
 BreakIterator* BreakIterator::clone() const {
     BreakIterator* copy = new BreakIterator(*this);
+    if (copy != nullptr && !copy->copied_) {
+        delete copy;
+        return nullptr;
+    }
     return copy;
 }
 
@@ -154,12 +163,13 @@ BreakIterator* BreakIterator::createBufferClone(void* buffer, int32_t& bufferSiz
         copy->inCallerBuffer_ = true;
     } else {
         copy = new BreakIterator(*this);
-        if (copy == nullptr) {
-            status = U_ERR_MEMORY_ALLOCATION;
-            return nullptr;
-        }
-        if (U_SUCCESS(status)) status = U_WARN_SAFECLONE_ALLOCATED;
     }
+    if (copy == nullptr || !copy->copied_) {
+        release(copy);
+        status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    if (place == nullptr) status = U_WARN_SAFECLONE_ALLOCATED;  // status was a success or warning
     return copy;
 }
 
@@ -235,14 +245,11 @@ auto BreakIterator::withSource(Fn&& fn) const {
     return fn(Utf16Source{text_.getBuffer(), length_});
 }
 
-// Appends the boundary after the last cache entry (which must be below the end) and returns
-// its index; the cache drops its older half when full.
+// Appends the boundaries after the last cache entry (which must be below the end), a few at a
+// time, and returns the index of the first one appended; the cache drops its older half when
+// full.
 template <typename Source>
 int32_t BreakIterator::extendForward(const Source& src) const {
-    const brk::ClassTable* table = brk::classTable();
-    int32_t status = 0;
-    int32_t next = table == nullptr ? length_ : brk::nextBoundary(brk::ruleSet(brk::Kind(rules_)), table, src,
-                                                                  positions_[count_ - 1], &status);
     if (count_ == kCacheSize) {
         constexpr int32_t kKeep = kCacheSize / 2;
         std::memmove(positions_, positions_ + kCacheSize - kKeep, sizeof(int32_t) * kKeep);
@@ -250,9 +257,18 @@ int32_t BreakIterator::extendForward(const Source& src) const {
         current_ -= kCacheSize - kKeep;
         count_ = kKeep;
     }
-    positions_[count_] = next;
-    statuses_[count_] = status;
-    return count_++;
+    const brk::ClassTable* table = brk::classTable();
+    int32_t first = count_;
+    if (table == nullptr) {
+        positions_[first] = length_;
+        statuses_[first] = 0;
+        count_ = first + 1;
+        return first;
+    }
+    int32_t room = kCacheSize - count_;
+    count_ += brk::nextBoundaries(brk::ruleSet(brk::Kind(rules_)), table, src, positions_[count_ - 1],
+                                  positions_ + first, statuses_ + first, room < kBatch ? room : kBatch);
+    return first;
 }
 
 // Refills the cache with the boundaries up to its first entry, which must be above 0; the
@@ -271,20 +287,23 @@ void BreakIterator::fillBackward(const Source& src) const {
         return;
     }
     const brk::RuleSet& rules = brk::ruleSet(brk::Kind(rules_));
-    int32_t start = brk::safeBoundaryBefore(rules, table, src, target);
+    // Starting some way back fills the cache for the next steps, not just this one.
+    int32_t from = target > kBackupDistance ? target - kBackupDistance : 1;
+    int32_t start = brk::safeBoundaryBefore(rules, table, src, from);
     // A ring over the last kCacheSize boundaries of [start, target].
     int32_t ringPositions[kCacheSize], ringStatuses[kCacheSize];
-    int32_t n = 0;
     ringPositions[0] = start;
     ringStatuses[0] = start == 0 ? 0 : kUnknownStatus;
-    n = 1;
+    int32_t n = 1;
     for (int32_t b = start; b < target;) {
-        int32_t status = 0;
-        b = brk::nextBoundary(rules, table, src, b, &status);
-        if (b > target) b = target;  // cannot happen while target is a boundary
-        ringPositions[n % kCacheSize] = b;
-        ringStatuses[n % kCacheSize] = status;
-        ++n;
+        int32_t batchPositions[kBatch], batchStatuses[kBatch];
+        int32_t k = brk::nextBoundaries(rules, table, src, b, batchPositions, batchStatuses, kBatch);
+        for (int32_t j = 0; j < k && b < target; ++j) {
+            b = batchPositions[j] < target ? batchPositions[j] : target;  // target is a boundary
+            ringPositions[n % kCacheSize] = b;
+            ringStatuses[n % kCacheSize] = batchStatuses[j];
+            ++n;
+        }
     }
     int32_t kept = n < kCacheSize ? n : kCacheSize;
     for (int32_t i = 0; i < kept; ++i) {

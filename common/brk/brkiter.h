@@ -47,6 +47,7 @@ public:
     static int32_t countAvailable();
     static const Locale* getAvailableLocales(int32_t& count);
 
+    /** A copy; when memory runs out it has an empty text (clone reports that as null). */
     BreakIterator(const BreakIterator& other);
     BreakIterator& operator=(const BreakIterator& other);
     ~BreakIterator() override;
@@ -132,7 +133,7 @@ private:
     static constexpr int32_t kUnknownStatus = -1;
 
     BreakIterator(int32_t kind, int32_t rules);
-    void copyFrom(const BreakIterator& other);
+    bool copyFrom(const BreakIterator& other);
     void releaseText();
     void resetCache(int32_t position, int32_t status) const;
     int32_t textLength() const { return length_; }
@@ -150,6 +151,7 @@ private:
     UText* utext_ = nullptr;  // owned shallow clone, or null for the string text
     int32_t length_ = 0;      // of the text, in its indexes
     bool inCallerBuffer_ = false;
+    bool copied_ = true;      // false when copying the text ran out of memory
 
     // Consecutive boundaries positions_[0 .. count_) with the status of the segment ending at
     // each (kUnknownStatus when not known yet); current_ indexes the current position.

@@ -344,6 +344,19 @@ constexpr auto kSentenceTransitions = makeTransitions<SS_COUNT, S_COUNT>(sentenc
 constexpr auto kSentenceSafe = makeSafePairs<S_COUNT>(sentenceSafe);
 constexpr Table<S_COUNT> kSentenceStatus{};
 
+// The runner carries the code point at a boundary into the next segment: every start state
+// must take every class without a boundary.
+template <size_t N>
+constexpr bool startTakesAll(const Table<N>& transitions, size_t classes, uint8_t start) {
+    for (size_t c = 0; c < classes; ++c) {
+        if ((transitions[start * classes + c] & kActionMask) != kContinue) return false;
+    }
+    return true;
+}
+static_assert(startTakesAll(kGraphemeTransitions, G_COUNT, GS_START), "grapheme start state");
+static_assert(startTakesAll(kWordTransitions, W_COUNT, WS_START), "word start state");
+static_assert(startTakesAll(kSentenceTransitions, S_COUNT, SS_START), "sentence start state");
+
 // Where the classes sit in the per-code-point word.
 constexpr uint8_t kWordShift = 0, kWordMask = 0x1F;
 constexpr uint8_t kGraphemeShift = 5, kGraphemeMask = 0x0F;
@@ -526,13 +539,18 @@ BuiltTable* compress(const Scratch& s) {
     int32_t length = 0;
     uint16_t block[kBlockSize];
     for (int32_t b = 0; b < kBlockCount; ++b) {
-        uint32_t h = 2166136261u;
         for (int32_t i = 0; i < kBlockSize; ++i) {
             UChar32 c = (b << kBlockShift) + i;
             block[i] = static_cast<uint16_t>((s.word[c] << kWordShift) | (s.grapheme[c] << kGraphemeShift) |
                                              (s.sentence[c] << kSentenceShift));
-            h = (h ^ block[i]) * 16777619u;
         }
+        // Long runs of equal blocks (unassigned planes, ideographs) skip the hash.
+        if (b > 0 && std::memcmp(t->data + t->index[b - 1], block, sizeof block) == 0) {
+            t->index[b] = t->index[b - 1];
+            continue;
+        }
+        uint32_t h = 2166136261u;
+        for (int32_t i = 0; i < kBlockSize; ++i) h = (h ^ block[i]) * 16777619u;
         int32_t slot = int32_t(h & (kSlots - 1));
         int32_t found = -1;
         for (; slots[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {

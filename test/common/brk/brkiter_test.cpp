@@ -6,11 +6,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "brkiter.h"
 #include "locid.h"
 #include "ubrk.h"
+#include "ucln.h"
 #include "utext.h"
 
 using orv::BreakIterator;
@@ -367,6 +369,26 @@ TEST(BreakIterator, Utf8TextAgreesWithTheString) {
     UErrorCode status = U_OK;
     words->setText(static_cast<UText*>(nullptr), status);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+}
+
+// The class table is built on first use by whichever thread comes first; all must see it whole.
+TEST(BreakIterator, ThreadsShareTheFirstUse) {
+    u_cleanup();
+    const std::u16string text = u"Threads see the same boundaries: 12 words, 3.5 numbers.";
+    std::vector<std::vector<int32_t>> results(8);
+    std::vector<std::thread> threads;
+    for (auto& result : results) {
+        threads.emplace_back([&text, &result] {
+            UErrorCode status = U_OK;
+            std::unique_ptr<BreakIterator> bi(BreakIterator::createWordInstance(Locale::getRoot(), status));
+            if (bi == nullptr) return;
+            bi->setText(UnicodeString(text.data(), int32_t(text.size())));
+            for (int32_t b = bi->first(); b != BreakIterator::DONE; b = bi->next()) result.push_back(b);
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (const auto& result : results) EXPECT_EQ(result, results[0]);
+    EXPECT_EQ(results[0].size(), 21u);  // 20 segments
 }
 
 }  // namespace
