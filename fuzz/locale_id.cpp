@@ -1,6 +1,7 @@
 // Locale IDs from arbitrary bytes: parsing with an explicit length, the C functions over the
-// NUL-terminated text, the Locale class and keyword editing must never read outside the input
-// or crash. Limits: inputs above 4 KiB are skipped (IDs are short; longer ones only repeat).
+// NUL-terminated text (canonicalisation and likely subtags with the package's data), the
+// Locale class and keyword editing must never read outside the input or crash.
+// Limits: inputs above 4 KiB are skipped (IDs are short; longer ones only repeat).
 #include <cstring>
 #include <vector>
 
@@ -23,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* s = text.data();
     char buffer[ULOC_FULLNAME_CAPACITY];
     typedef int32_t (*Part)(const char*, char*, int32_t, UErrorCode*);
-    const Part parts[] = {uloc_getName, uloc_getBaseName, uloc_getLanguage, uloc_getScript, uloc_getCountry,
-                          uloc_getVariant, uloc_getParent, uloc_canonicalize};
+    const Part parts[] = {uloc_getName,   uloc_getBaseName, uloc_getLanguage,      uloc_getScript,
+                          uloc_getCountry, uloc_getVariant, uloc_getParent,        uloc_canonicalize,
+                          uloc_addLikelySubtags, uloc_minimizeSubtags};
     for (Part part : parts) {
         for (int32_t capacity : {0, 4, int32_t(sizeof buffer)}) {
             status = U_OK;
@@ -33,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     status = U_OK;
     uloc_getKeywordValue(s, "collation", buffer, int32_t(sizeof buffer), &status);
+    status = U_OK;
+    uloc_toLanguageTag(s, buffer, int32_t(sizeof buffer), false, &status);
 
     orv::Locale l(s);
     orv::Locale canonical = orv::Locale::createCanonical(s);

@@ -24,7 +24,15 @@ public:
 
     LocaleBuffer& append(const char* s, int32_t length, UErrorCode& status);
     LocaleBuffer& append(const char* s, UErrorCode& status);
-    LocaleBuffer& append(char c, UErrorCode& status) { return append(&c, 1, status); }
+    LocaleBuffer& append(char c, UErrorCode& status) {
+        // One character is the common case of the parsers: no call while there is room.
+        if (U_SUCCESS(status) && length_ + 1 < capacity_) {
+            data_[length_++] = c;
+            data_[length_] = 0;
+            return *this;
+        }
+        return append(&c, 1, status);
+    }
     LocaleBuffer& copyFrom(const LocaleBuffer& other, UErrorCode& status);
     void truncate(int32_t length);
     void clear() { truncate(0); }

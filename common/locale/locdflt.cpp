@@ -8,7 +8,7 @@
 
 #include "loccanon.h"
 #include "locid.h"
-#include "ucln.h"
+#include "locstatics.h"
 #include "umutex.h"
 
 ORV_NAMESPACE_BEGIN
@@ -24,17 +24,6 @@ struct DefaultEntry : public UMemory {
 UMutex gDefaultLocaleMutex;
 DefaultEntry* gDefaultList = nullptr;    // every default so far
 const Locale* gDefaultLocale = nullptr;  // the current one, in the list
-
-UBool locale_cleanup() {
-    Mutex lock(&gDefaultLocaleMutex);
-    while (gDefaultList != nullptr) {
-        DefaultEntry* next = gDefaultList->next;
-        delete gDefaultList;
-        gDefaultList = next;
-    }
-    gDefaultLocale = nullptr;
-    return true;
-}
 
 // The last resort when even a list entry cannot be allocated.
 const Locale& fallbackLocale() {
@@ -53,7 +42,7 @@ const Locale* publishLocked(const Locale& l, bool onlyIfUnset) {
         delete e;
         return nullptr;
     }
-    if (gDefaultList == nullptr) ucln_common_registerCleanup(UCLN_COMMON_LOCALE, locale_cleanup);
+    if (gDefaultList == nullptr) locale_registerCleanup();
     e->next = gDefaultList;
     gDefaultList = e;
     return gDefaultLocale = &e->locale;
@@ -79,6 +68,16 @@ const Locale& resetToEnvironment(bool onlyIfUnset) {
 }
 
 }  // namespace
+
+void defaultLocale_cleanup() {
+    Mutex lock(&gDefaultLocaleMutex);
+    while (gDefaultList != nullptr) {
+        DefaultEntry* next = gDefaultList->next;
+        delete gDefaultList;
+        gDefaultList = next;
+    }
+    gDefaultLocale = nullptr;
+}
 
 const Locale& Locale::getDefault() {
     {

@@ -12,6 +12,7 @@
 ORV_NAMESPACE_BEGIN
 
 class LocaleID;
+class StringEnumeration;
 
 class ORV_COMMON_API Locale : public UObject {
 public:
@@ -68,6 +69,12 @@ public:
     static const Locale& getPRC();
     static const Locale& getTaiwan();
 
+    /**
+     * The locales installed in the data (see uloc_getAvailable), as an array owned by the
+     * library until u_cleanup; null with a count of 0 when the list cannot be read.
+     */
+    static const Locale* getAvailableLocales(int32_t& count);
+
     const char* getLanguage() const { return language_; }
     const char* getScript() const { return script_; }
     const char* getCountry() const { return country_; }
@@ -82,6 +89,11 @@ public:
                             UErrorCode& status) const;
     /** Sets or (null or empty value) removes a keyword; bad syntax is U_ERR_ILLEGAL_ARGUMENT. */
     void setKeywordValue(const char* keywordName, const char* keywordValue, UErrorCode& status);
+    /**
+     * An enumeration of the keywords' keys, in sorted order; null when there are none (the
+     * status unchanged) or on failure. The caller deletes it.
+     */
+    StringEnumeration* createKeywords(UErrorCode& status) const;
     /** The number of keywords. */
     int32_t countKeywords() const;
     /**

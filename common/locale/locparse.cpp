@@ -6,6 +6,9 @@
 
 #include <string.h>
 
+#include "langtag.h"
+#include "ustring.h"
+
 
 ORV_NAMESPACE_BEGIN
 
@@ -156,17 +159,14 @@ bool isCountryShape(const char* s, int32_t length) {
 
 }  // namespace
 
-bool LocaleID::isKeyChar(char c) { return locIsAlnum(c); }
-
-bool LocaleID::isValueChar(char c) {
-    return locIsAlnum(c) || c == '-' || c == '_' || c == '/' || c == '+' || c == '.';
-}
-
 bool LocaleID::looksLikeLanguageTag(const char* id, int32_t length) {
     bool hyphen = false;
     for (int32_t i = 0; i < length; ++i) {
-        if (id[i] == '@' || id[i] == '_') return false;
-        if (id[i] == '-') hyphen = true;
+        if (id[i] == '-') {
+            hyphen = true;
+        } else if (!locIsAlnum(id[i])) {
+            return false;
+        }
     }
     if (!hyphen) return false;
     // A one-character subtag: a singleton ("-u-", "-x-") or the "x-" / "i-" prefixes.
@@ -204,6 +204,29 @@ UBool LocaleID::parse(const char* id, int32_t length, int32_t* errorIndex, UErro
         return false;
     }
     if (length < 0) length = int32_t(strlen(id));
+    const void* nul = memchr(id, 0, size_t(length));
+    if (nul != nullptr) length = int32_t(static_cast<const char*>(nul) - id);
+    if (looksLikeLanguageTag(id, length)) {
+        LocaleBuffer converted;
+        int32_t parsed = 0;
+        UErrorCode tagStatus = U_OK;
+        LanguageTag::toLocaleID(id, length, converted, &parsed, tagStatus);
+        if (U_FAILURE(tagStatus) && tagStatus != U_ERR_ILLEGAL_ARGUMENT) {
+            status = tagStatus;  // no memory, no data
+            clear();
+            return false;
+        }
+        if (U_SUCCESS(tagStatus)) {
+            // The converter writes only IDs that the legacy syntax accepts.
+            if (errorIndex != nullptr) *errorIndex = -1;
+            return parseLegacy(converted.data(), converted.length(), nullptr, status);
+        }
+        // Not a well-formed tag: report where it stopped being one.
+        clear();
+        if (errorIndex != nullptr) *errorIndex = parsed;
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return false;
+    }
     return parseLegacy(id, length, errorIndex, status);
 }
 
@@ -465,18 +488,8 @@ void LocaleID::sortVariants(UErrorCode& status) {
 }
 
 int32_t locFinishOutput(const char* src, int32_t length, char* dest, int32_t capacity, UErrorCode* status) {
-    if (length < capacity) {
-        memcpy(dest, src, size_t(length));
-        dest[length] = 0;
-        if (*status == U_WARN_STRING_NOT_TERMINATED) *status = U_OK;
-    } else if (length == capacity) {
-        if (length > 0) memcpy(dest, src, size_t(length));
-        // Preflighting an empty result (capacity 0) lands here too.
-        if (U_SUCCESS(*status)) *status = U_WARN_STRING_NOT_TERMINATED;
-    } else {
-        *status = U_ERR_BUFFER_OVERFLOW;
-    }
-    return length;
+    if (length > 0 && length <= capacity) memcpy(dest, src, size_t(length));
+    return u_terminateChars(dest, capacity, length, status);
 }
 
 ORV_NAMESPACE_END

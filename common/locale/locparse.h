@@ -12,8 +12,10 @@
 //             are trimmed); an item with an empty value is dropped; the first of two items
 //             with the same key wins
 // Composed form: language lower case, Script title case, COUNTRY and VARIANT upper case,
-// keys lower case and sorted, values as written. Anything else is U_ERR_ILLEGAL_ARGUMENT with
-// the index of the first offending character; the parser never reads past the given length.
+// keys lower case and sorted, values as written. A text that is a BCP 47 language tag (only
+// letters, digits and "-", with a one-character subtag such as "-u-" or "x-") is converted
+// from the tag. Anything else is U_ERR_ILLEGAL_ARGUMENT with the index of the first offending
+// character; the parser never reads past the given length.
 #ifndef LOCPARSE_H
 #define LOCPARSE_H
 
@@ -71,11 +73,21 @@ public:
     /** Sorts the variants by their bytes and drops duplicates. */
     void sortVariants(UErrorCode& status);
 
-    static bool isKeyChar(char c);
-    static bool isValueChar(char c);
+    static bool isKeyChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+    static bool isValueChar(char c) {
+        return isKeyChar(c) || c == '-' || c == '_' || c == '/' || c == '+' || c == '.';
+    }
     /** Whether the text, as a whole, should be read as a BCP 47 language tag. */
     static bool looksLikeLanguageTag(const char* id, int32_t length);
 };
+
+class StringEnumeration;
+
+/**
+ * An enumeration of the keys of a normalised keyword list ("a=1;b=2"), which it copies; null
+ * when the list is empty (status unchanged) or on failure.
+ */
+StringEnumeration* createKeywordEnumeration(const char* keywords, int32_t length, UErrorCode& status);
 
 /** ASCII case helpers, locale-independent. */
 inline char locAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -85,9 +97,9 @@ inline bool locIsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool locIsAlnum(char c) { return locIsAlpha(c) || locIsDigit(c); }
 
 /**
- * Finishes a C output: applies the buffer rules (preflighting, termination, overflow) to
- * `length` bytes of `src` for the caller's `dest` of `capacity` bytes; returns `length`.
- * The arguments must have been checked already.
+ * Finishes a C output: copies `length` bytes of `src` into the caller's `dest` of `capacity`
+ * bytes when they fit and applies the shared termination rule (u_terminateChars); returns
+ * `length`. The arguments must have been checked already (u_checkOutputBuffer).
  */
 int32_t locFinishOutput(const char* src, int32_t length, char* dest, int32_t capacity,
                         UErrorCode* status);

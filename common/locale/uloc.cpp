@@ -4,8 +4,13 @@
 
 #include <string.h>
 
+#include "langtag.h"
 #include "loccanon.h"
+#include "lockeytype.h"
+#include "loclikely.h"
 #include "locparse.h"
+#include "ures.h"
+#include "ustring.h"
 
 using orv::LocaleBuffer;
 using orv::LocaleID;
@@ -14,11 +19,7 @@ namespace {
 
 // Shared prologue: status, output arguments, the ID (NULL = the default locale).
 bool enter(const char*& localeID, char* dest, int32_t capacity, UErrorCode* status) {
-    if (status == nullptr || U_FAILURE(*status)) return false;
-    if (capacity < 0 || (dest == nullptr && capacity > 0)) {
-        *status = U_ERR_ILLEGAL_ARGUMENT;
-        return false;
-    }
+    if (!u_checkOutputBuffer(dest, capacity, status)) return false;
     if (localeID == nullptr) localeID = uloc_getDefault();
     return true;
 }
@@ -145,4 +146,135 @@ ORV_CAPI int32_t uloc_getParent(const char* localeID, char* parent, int32_t capa
     while (cut > 0 && base[cut - 1] == '_') --cut;
     base.truncate(cut);
     return finish(base, parent, capacity, status);
+}
+
+namespace {
+
+enum Likely { ADD, MINIMIZE };
+
+int32_t likely(Likely how, const char* localeID, char* dest, int32_t capacity, UErrorCode* status) {
+    if (!enter(localeID, dest, capacity, status)) return 0;
+    LocaleID id, result;
+    if (!id.parse(localeID, -1, nullptr, *status)) return 0;
+    if (how == ADD) {
+        orv::addLikelySubtags(id, result, *status);
+    } else {
+        orv::minimizeSubtags(id, result, *status);
+    }
+    LocaleBuffer out;
+    result.appendName(out, *status);
+    return finish(out, dest, capacity, status);
+}
+
+bool isBcpKeyShape(const char* k) {
+    return k[0] != 0 && orv::locIsAlnum(k[0]) && orv::locIsAlpha(k[1]) && k[2] == 0;
+}
+
+// Subtags (separated by "-") of 3 to 8 letters and digits.
+bool isBcpTypeShape(const char* v) {
+    int32_t n = 0;
+    for (const char* p = v;; ++p) {
+        if (*p == 0 || *p == '-') {
+            if (n < 3 || n > 8) return false;
+            if (*p == 0) return true;
+            n = 0;
+        } else if (!orv::locIsAlnum(*p)) {
+            return false;
+        } else {
+            ++n;
+        }
+    }
+}
+
+bool isLegacyShape(const char* s, bool value) {
+    if (*s == 0) return false;
+    for (; *s != 0; ++s) {
+        if (!(value ? LocaleID::isValueChar(*s) : LocaleID::isKeyChar(*s))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ORV_CAPI int32_t uloc_addLikelySubtags(const char* localeID, char* maximized, int32_t capacity, UErrorCode* status) {
+    return likely(ADD, localeID, maximized, capacity, status);
+}
+
+ORV_CAPI int32_t uloc_minimizeSubtags(const char* localeID, char* minimized, int32_t capacity, UErrorCode* status) {
+    return likely(MINIMIZE, localeID, minimized, capacity, status);
+}
+
+ORV_CAPI int32_t uloc_forLanguageTag(const char* langtag, char* localeID, int32_t capacity, int32_t* parsedLength,
+                                     UErrorCode* status) {
+    if (parsedLength != nullptr) *parsedLength = 0;
+    if (!u_checkOutputBuffer(localeID, capacity, status)) return 0;
+    if (langtag == nullptr) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return 0;
+    }
+    LocaleBuffer out;
+    if (!orv::LanguageTag::toLocaleID(langtag, -1, out, parsedLength, *status)) return 0;
+    return finish(out, localeID, capacity, status);
+}
+
+ORV_CAPI int32_t uloc_toLanguageTag(const char* localeID, char* langtag, int32_t capacity, UBool strict,
+                                    UErrorCode* status) {
+    if (!enter(localeID, langtag, capacity, status)) return 0;
+    LocaleID id;
+    if (!id.parse(localeID, -1, nullptr, *status)) return 0;
+    LocaleBuffer out;
+    if (!orv::LanguageTag::fromLocaleID(id, strict, out, *status)) return 0;
+    return finish(out, langtag, capacity, status);
+}
+
+ORV_CAPI const char* uloc_toUnicodeLocaleKey(const char* keyword) {
+    if (keyword == nullptr) return nullptr;
+    UErrorCode status = U_OK;
+    const char* key = orv::KeyTypeData::bcpKey(keyword, -1, status);
+    return key != nullptr ? key : (isBcpKeyShape(keyword) ? keyword : nullptr);
+}
+
+ORV_CAPI const char* uloc_toUnicodeLocaleType(const char* keyword, const char* value) {
+    if (keyword == nullptr || value == nullptr) return nullptr;
+    UErrorCode status = U_OK;
+    const char* type = orv::KeyTypeData::bcpType(keyword, -1, value, -1, status);
+    if (type != nullptr) return type;
+    if (orv::KeyTypeData::isSpecialType(keyword, -1, value, -1, status)) return value;
+    const bool known = orv::KeyTypeData::bcpKey(keyword, -1, status) != nullptr;
+    return !known && U_SUCCESS(status) && isBcpKeyShape(keyword) && isBcpTypeShape(value) ? value : nullptr;
+}
+
+ORV_CAPI const char* uloc_toLegacyKey(const char* keyword) {
+    if (keyword == nullptr) return nullptr;
+    UErrorCode status = U_OK;
+    const char* key = orv::KeyTypeData::legacyKey(keyword, -1, status);
+    return key != nullptr ? key : (isLegacyShape(keyword, false) ? keyword : nullptr);
+}
+
+ORV_CAPI const char* uloc_toLegacyType(const char* keyword, const char* value) {
+    if (keyword == nullptr || value == nullptr) return nullptr;
+    UErrorCode status = U_OK;
+    const char* type = orv::KeyTypeData::legacyType(keyword, -1, value, -1, status);
+    if (type != nullptr) return type;
+    if (orv::KeyTypeData::isSpecialType(keyword, -1, value, -1, status)) return value;
+    const bool known = orv::KeyTypeData::bcpKey(keyword, -1, status) != nullptr;
+    return !known && U_SUCCESS(status) && isLegacyShape(keyword, false) && isLegacyShape(value, true) ? value
+                                                                                                      : nullptr;
+}
+
+ORV_CAPI const UChar* uloc_getTableStringWithFallback(const char* path, const char* localeID, const char* tableKey,
+                                                      const char* subTableKey, const char* itemKey, int32_t* length,
+                                                      UErrorCode* status) {
+    if (length != nullptr) *length = 0;
+    if (status == nullptr || U_FAILURE(*status)) return nullptr;
+    // Bundles are named by normalised IDs: "de-CH" reads the data of de_CH.
+    LocaleBuffer name;
+    if (localeID != nullptr) {
+        LocaleID id;
+        if (!id.parse(localeID, -1, nullptr, *status)) return nullptr;
+        id.appendBaseName(name, *status);
+        if (U_FAILURE(*status)) return nullptr;
+    }
+    return ures_getTableStringWithFallback(path, localeID != nullptr ? name.data() : nullptr, tableKey, subTableKey,
+                                           itemKey, length, status);
 }

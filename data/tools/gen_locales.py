@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes the locale bundles that the locale functions of the common layer read, from CLDR.
 
-Usage: gen_locales.py OUTDIR [--cldr DIR]
+Usage: gen_locales.py OUTDIR [--stamp FILE] [--cldr DIR] [--no-locale-bundles]
+
+OUTDIR is emptied first; FILE, when given, is written last (for the build's dependency tracking).
+--no-locale-bundles leaves out the LOCALE.res items, for when a converter of the main locale
+data writes them (it starts each tree from locale_bundle_tree(), which holds the %%Parent).
 
 Bundles of the default package written into OUTDIR:
     res_index.res       InstalledLocales: every locale of common/main except the root -> ""
@@ -79,6 +83,19 @@ def legacy_id(text, sort_variants=True):
     return out
 
 
+MAX_RULE_VARIANTS = 2
+
+
+def _variant_count(locale_id):
+    """The number of variants of an ID in composed form."""
+    fields = locale_id.split("_")[1:]
+    if fields and len(fields[0]) == 4 and _is_alpha(fields[0]):
+        fields = fields[1:]
+    if fields:
+        fields = fields[1:]  # the country, or the empty field before variants
+    return len([f for f in fields if f])
+
+
 def installed_locales(cldr):
     return [l for l in cldr.locales("main") if l != "root"]
 
@@ -137,7 +154,12 @@ def locale_aliases_tree(cldr):
             if kind == "language":
                 if "_x_" in "_" + replacement + "_":
                     continue
-                tree[kind][legacy_id(source)] = legacy_id(replacement)
+                key = legacy_id(source)
+                # The C++ matcher tries rules naming at most this many variants
+                # (kMaxRuleVariants in loccanon.cpp).
+                if _variant_count(key) > MAX_RULE_VARIANTS:
+                    raise cldr_reader.CldrError(f"languageAlias {source}: more than {MAX_RULE_VARIANTS} variants")
+                tree[kind][key] = legacy_id(replacement)
             elif kind == "script":
                 tree[kind][source.title()] = replacement.title()
             elif kind == "territory":
@@ -147,7 +169,7 @@ def locale_aliases_tree(cldr):
     return tree
 
 
-def all_bundles(cldr):
+def all_bundles(cldr, locale_bundles=True):
     """Item name -> tree, for every bundle this converter writes."""
     items = {
         "res_index.res": res_index_tree(cldr),
@@ -155,24 +177,39 @@ def all_bundles(cldr):
         "keyTypeData.res": key_type_tree(cldr),
         "localeAliases.res": locale_aliases_tree(cldr),
     }
-    for l in cldr.locales("main"):
-        items[l + ".res"] = locale_bundle_tree(cldr, l)
+    if locale_bundles:
+        for l in cldr.locales("main"):
+            items[l + ".res"] = locale_bundle_tree(cldr, l)
     return items
 
 
 def main(argv):
-    if len(argv) < 2:
-        sys.exit("usage: gen_locales.py OUTDIR [--cldr DIR]")
+    if len(argv) < 2 or argv[1].startswith("-"):
+        sys.exit("usage: gen_locales.py OUTDIR [--stamp FILE] [--cldr DIR]")
     out = argv[1]
-    root = argv[argv.index("--cldr") + 1] if "--cldr" in argv else None
+
+    def option(name):
+        return argv[argv.index(name) + 1] if name in argv[:-1] else None
+
+    import shutil
+
     import bundle  # the bundle compiler lives beside this file
 
-    cldr = cldr_reader.Cldr(root)
-    os.makedirs(out, exist_ok=True)
-    items = all_bundles(cldr)
+    cldr = cldr_reader.Cldr(option("--cldr"))
+    items = all_bundles(cldr, "--no-locale-bundles" not in argv)
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    size = 0
     for name, tree in items.items():
-        bundle.write_bundle(os.path.join(out, name), tree)
-    print(f"gen_locales: {len(items)} bundles from CLDR {cldr.version}")
+        path = os.path.join(out, name)
+        bundle.write_bundle(path, tree)
+        size += os.path.getsize(path)
+    stamp = option("--stamp")
+    if stamp:
+        with open(stamp, "w", encoding="utf-8") as f:
+            f.write(f"{len(items)} bundles, {size} bytes, CLDR {cldr.version}\n")
+    print(f"gen_locales: {len(items)} bundles, {size} bytes, from CLDR {cldr.version}")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@
 #include "locbased.h"
 #include "locid.h"
 #include "locparse.h"
+#include "strenum.h"
+#include "uenum.h"
 #include "ucln.h"
 #include "uloc.h"
 
@@ -197,6 +199,41 @@ TEST(LocaleID, Keywords) {
     l.getKeywordAt(3, key, int32_t(sizeof key), status);
     EXPECT_EQ(status, U_ERR_INDEX_OUT_OF_BOUNDS);
     EXPECT_EQ(orv::Locale("en_US").countKeywords(), 0);
+
+    // The same keys through the C++ and C enumerations.
+    status = U_OK;
+    orv::StringEnumeration* e = l.createKeywords(status);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->count(status), 3);
+    for (const char* k : keys) {
+        const orv::UnicodeString* s = e->snext(status);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(*s == orv::UnicodeString(k, -1, US_INV));
+    }
+    EXPECT_EQ(e->snext(status), nullptr);
+    e->reset(status);
+    int32_t length = -1;
+    EXPECT_STREQ(e->next(&length, status), "a");
+    EXPECT_EQ(length, 1);
+    orv::StringEnumeration* copy = e->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->next(nullptr, status), "calendar");
+    delete copy;
+    delete e;
+    EXPECT_EQ(orv::Locale("en_US").createKeywords(status), nullptr);
+    EXPECT_EQ(status, U_OK);
+
+    UEnumeration* c = uloc_openKeywords("de-u-co-phonebk-ca-buddhist", &status);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(uenum_count(c, &status), 2);
+    EXPECT_STREQ(uenum_next(c, nullptr, &status), "calendar");
+    EXPECT_STREQ(uenum_next(c, nullptr, &status), "collation");
+    EXPECT_EQ(uenum_next(c, nullptr, &status), nullptr);
+    EXPECT_EQ(status, U_OK);
+    uenum_close(c);
+    EXPECT_EQ(uloc_openKeywords("de_DE", &status), nullptr);
+    EXPECT_EQ(uloc_openKeywords("de DE", &status), nullptr);
+    EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
 }
 
 TEST(LocaleID, ParentsByTruncation) {
