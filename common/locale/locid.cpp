@@ -6,6 +6,7 @@
 
 #include "loccanon.h"
 #include "locparse.h"
+#include "ustring.h"
 
 ORV_NAMESPACE_BEGIN
 
@@ -241,11 +242,7 @@ int32_t Locale::countKeywords() const {
 }
 
 int32_t Locale::getKeywordAt(int32_t index, char* buffer, int32_t capacity, UErrorCode& status) const {
-    if (U_FAILURE(status)) return 0;
-    if (capacity < 0 || (buffer == nullptr && capacity > 0)) {
-        status = U_ERR_ILLEGAL_ARGUMENT;
-        return 0;
-    }
+    if (!u_checkOutputBuffer(buffer, capacity, &status)) return 0;
     const char* p = strchr(fullName_, '@');
     for (int32_t i = 0; p != nullptr; ++i) {
         const char* key = p + 1;

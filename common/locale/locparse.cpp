@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "langtag.h"
+#include "ustring.h"
 
 
 ORV_NAMESPACE_BEGIN
@@ -487,18 +488,8 @@ void LocaleID::sortVariants(UErrorCode& status) {
 }
 
 int32_t locFinishOutput(const char* src, int32_t length, char* dest, int32_t capacity, UErrorCode* status) {
-    if (length < capacity) {
-        memcpy(dest, src, size_t(length));
-        dest[length] = 0;
-        if (*status == U_WARN_STRING_NOT_TERMINATED) *status = U_OK;
-    } else if (length == capacity) {
-        if (length > 0) memcpy(dest, src, size_t(length));
-        // Preflighting an empty result (capacity 0) lands here too.
-        if (U_SUCCESS(*status)) *status = U_WARN_STRING_NOT_TERMINATED;
-    } else {
-        *status = U_ERR_BUFFER_OVERFLOW;
-    }
-    return length;
+    if (length > 0 && length <= capacity) memcpy(dest, src, size_t(length));
+    return u_terminateChars(dest, capacity, length, status);
 }
 
 ORV_NAMESPACE_END

@@ -97,9 +97,9 @@ inline bool locIsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool locIsAlnum(char c) { return locIsAlpha(c) || locIsDigit(c); }
 
 /**
- * Finishes a C output: applies the buffer rules (preflighting, termination, overflow) to
- * `length` bytes of `src` for the caller's `dest` of `capacity` bytes; returns `length`.
- * The arguments must have been checked already.
+ * Finishes a C output: copies `length` bytes of `src` into the caller's `dest` of `capacity`
+ * bytes when they fit and applies the shared termination rule (u_terminateChars); returns
+ * `length`. The arguments must have been checked already (u_checkOutputBuffer).
  */
 int32_t locFinishOutput(const char* src, int32_t length, char* dest, int32_t capacity,
                         UErrorCode* status);

@@ -10,6 +10,7 @@
 #include "loclikely.h"
 #include "locparse.h"
 #include "ures.h"
+#include "ustring.h"
 
 using orv::LocaleBuffer;
 using orv::LocaleID;
@@ -18,11 +19,7 @@ namespace {
 
 // Shared prologue: status, output arguments, the ID (NULL = the default locale).
 bool enter(const char*& localeID, char* dest, int32_t capacity, UErrorCode* status) {
-    if (status == nullptr || U_FAILURE(*status)) return false;
-    if (capacity < 0 || (dest == nullptr && capacity > 0)) {
-        *status = U_ERR_ILLEGAL_ARGUMENT;
-        return false;
-    }
+    if (!u_checkOutputBuffer(dest, capacity, status)) return false;
     if (localeID == nullptr) localeID = uloc_getDefault();
     return true;
 }
@@ -210,8 +207,8 @@ ORV_CAPI int32_t uloc_minimizeSubtags(const char* localeID, char* minimized, int
 ORV_CAPI int32_t uloc_forLanguageTag(const char* langtag, char* localeID, int32_t capacity, int32_t* parsedLength,
                                      UErrorCode* status) {
     if (parsedLength != nullptr) *parsedLength = 0;
-    if (status == nullptr || U_FAILURE(*status)) return 0;
-    if (langtag == nullptr || capacity < 0 || (localeID == nullptr && capacity > 0)) {
+    if (!u_checkOutputBuffer(localeID, capacity, status)) return 0;
+    if (langtag == nullptr) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return 0;
     }

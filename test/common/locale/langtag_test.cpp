@@ -16,6 +16,7 @@
 #include "locparse.h"
 #include "ucln.h"
 #include "unistr.h"
+#include "ures.h"
 #include "uloc.h"
 
 namespace {
@@ -416,6 +417,8 @@ TEST(TableString, FallbackAtEveryLevel) {
 // the default locale; every answer must stay right (run under ThreadSanitizer by make tsan).
 TEST(LocaleThreads, FirstUseAndDefaultChanges) {
     u_cleanup();
+    UErrorCode first = U_OK;
+    orv::Locale::setDefault(orv::Locale("de_CH"), first);  // loads no data: the threads race for it
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t) {
@@ -428,7 +431,7 @@ TEST(LocaleThreads, FirstUseAndDefaultChanges) {
                     continue;
                 }
                 const std::string d = uloc_getDefault();
-                wrong += d != "de_CH" && d != "he_IL" && d != orv::Locale::getDefault().getName() ? 1 : 0;
+                wrong += d != "de_CH" && d != "he_IL";
                 wrong += call(uloc_canonicalize, "sh_YU") != "sr_Latn_RS";
                 wrong += call(uloc_addLikelySubtags, "zh_TW") != "zh_Hant_TW";
                 wrong += toTag("de@collation=phonebook", true) != "de-u-co-phonebk";
@@ -440,6 +443,40 @@ TEST(LocaleThreads, FirstUseAndDefaultChanges) {
     EXPECT_EQ(wrong.load(), 0);
     UErrorCode status = U_OK;
     uloc_setDefault(nullptr, &status);
+}
+
+// The converter writes keys and values in the form the parser composes, or lookups would miss.
+TEST(LocaleData, KeysAreInComposedForm) {
+    const struct {
+        const char* bundle;
+        const char* table;  // nullptr: the top table
+        bool valuesToo;
+    } tables[] = {
+        {"likelySubtags", nullptr, true},
+        {"localeAliases", "language", true},
+    };
+    for (const auto& t : tables) {
+        UErrorCode status = U_OK;
+        UResourceBundle* bundle = ures_openDirect(nullptr, t.bundle, &status);
+        UResourceBundle* table = t.table ? ures_getByKey(bundle, t.table, nullptr, &status) : bundle;
+        ASSERT_EQ(status, U_OK) << t.bundle;
+        const int32_t n = ures_getSize(table);
+        EXPECT_GT(n, 400) << t.bundle;
+        for (int32_t i = 0; i < n; ++i) {
+            const char* key = nullptr;
+            int32_t length = 0;
+            const UChar* value = ures_getNextString(table, &length, &key, &status);
+            ASSERT_EQ(status, U_OK);
+            EXPECT_EQ(call(uloc_getName, key), key) << t.bundle;
+            if (t.valuesToo) {
+                std::string v;
+                orv::UnicodeString(value, length).toUTF8String(v);
+                EXPECT_EQ(call(uloc_getName, v.c_str()), v) << t.bundle << " " << key;
+            }
+        }
+        if (table != bundle) ures_close(table);
+        ures_close(bundle);
+    }
 }
 
 }  // namespace
