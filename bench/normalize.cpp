@@ -93,6 +93,7 @@ const Normalizer2* fcd() {
 void BM_NfcAscii(benchmark::State& state) { runNormalize(state, nfc(), asciiText()); }
 void BM_NfcLatinNormalized(benchmark::State& state) { runNormalize(state, nfc(), latinNfc()); }
 void BM_NfdLatinNormalized(benchmark::State& state) { runNormalize(state, nfd(), latinNfd()); }
+void BM_NfcMixedNormalized(benchmark::State& state) { runNormalize(state, nfc(), mixedNfc()); }
 void BM_NfcOfDecomposedLatin(benchmark::State& state) { runNormalize(state, nfc(), latinNfd()); }
 void BM_NfdOfPrecomposedLatin(benchmark::State& state) { runNormalize(state, nfd(), latinNfc()); }
 void BM_NfcOfDecomposedMixed(benchmark::State& state) { runNormalize(state, nfc(), mixedNfd()); }
@@ -120,6 +121,7 @@ void BM_FcdIteratorLatin(benchmark::State& state) {
 BENCHMARK(BM_NfcAscii);
 BENCHMARK(BM_NfcLatinNormalized);
 BENCHMARK(BM_NfdLatinNormalized);
+BENCHMARK(BM_NfcMixedNormalized);
 BENCHMARK(BM_NfcOfDecomposedLatin);
 BENCHMARK(BM_NfdOfPrecomposedLatin);
 BENCHMARK(BM_NfcOfDecomposedMixed);

@@ -72,10 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Normalizer2::getNFKCInstance(status),        Normalizer2::getNFKDInstance(status),
         Normalizer2Factory::getFCDInstance(status),  Normalizer2Factory::getFCCInstance(status),
         Normalizer2::getNFKCCasefoldInstance(status),
+        Normalizer2::getInstance(nullptr, "nfkc", UNORM2_FCD, status),
+        Normalizer2::getInstance(nullptr, "nfkc_cf", UNORM2_DECOMPOSE, status),
+        Normalizer2::getInstance(nullptr, "nfkc", UNORM2_COMPOSE_CONTIGUOUS, status),
     };
     check(status == U_OK);
-    UnicodeString results[7];
-    for (int f = 0; f < 7; ++f) {
+    UnicodeString results[10];
+    for (int f = 0; f < 10; ++f) {
         const Normalizer2* n = forms[f];
         UnicodeString y = n->normalize(x, status);
         check(status == U_OK);

@@ -13,6 +13,7 @@
 
 #include "norm_test_util.h"
 #include "normalizer2.h"
+#include "uchar.h"
 
 using orv::Normalizer2;
 using orv::Normalizer2Factory;
@@ -421,6 +422,41 @@ TEST(Normalizer2Data, NfkcCasefoldMatchesDerivedNormalizationProps) {
         UErrorCode status = U_OK;
         if (cf->normalize(UnicodeString(c), status) != expected) {
             ADD_FAILURE() << "U+" << std::hex << c;
+            ++failures;
+        }
+    }
+}
+
+TEST(Normalizer2Data, AgreesWithTheCharacterProperties) {
+    // Two generators read the same files: their classes and quick-check values must agree.
+    const struct {
+        Form form;
+        UProperty qc;
+    } forms[] = {{NFC, UCHAR_NFC_QUICK_CHECK}, {NFD, UCHAR_NFD_QUICK_CHECK},
+                 {NFKC, UCHAR_NFKC_QUICK_CHECK}, {NFKD, UCHAR_NFKD_QUICK_CHECK}};
+    int failures = 0;
+    for (UChar32 c = 0; c <= 0x10FFFF && failures < 10; ++c) {
+        if (instance(NFC)->getCombiningClass(c) != u_getCombiningClass(c)) {
+            ADD_FAILURE() << "class of U+" << std::hex << c;
+            ++failures;
+        }
+        if ((c & 0xFFFFF800) == 0xD800) continue;
+        UnicodeString s(c);
+        for (const auto& f : forms) {
+            UErrorCode status = U_OK;
+            if (instance(f.form)->quickCheck(s, status) != u_getIntPropertyValue(c, f.qc)) {
+                ADD_FAILURE() << "form " << f.form << " quick check of U+" << std::hex << c;
+                ++failures;
+            }
+        }
+        uint16_t fcd = (uint16_t)(u_getIntPropertyValue(c, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) << 8 |
+                                  u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS));
+        UnicodeString d;
+        if (!instance(NFD)->getDecomposition(c, d)) d = s;
+        uint16_t mine = (uint16_t)(instance(NFD)->getCombiningClass(d.char32At(0)) << 8 |
+                                   instance(NFD)->getCombiningClass(d.char32At(d.length() - 1)));
+        if (fcd != mine) {
+            ADD_FAILURE() << "lead/trail classes of U+" << std::hex << c;
             ++failures;
         }
     }
