@@ -836,10 +836,10 @@ bool checkFCDBackward(collIterate* s, UChar c) {
 bool nextUnit(collIterate* s, UChar* ch) {
     for (;;) {
         if (inSideBuffer(s)) {
-            UChar c = *s->pos;
-            if (c != 0) {
-                ++s->pos;
-                *ch = c;
+            // The units stand between the buffer's first and last unit (both NUL); the text
+            // itself may hold NULs, so the bounds decide.
+            if (s->pos < sideBuffer(s) + s->writableBuffer.length() - 1) {
+                *ch = *s->pos++;
                 return true;
             }
             leaveSideBuffer(s, s->fcdPosition);
@@ -864,9 +864,8 @@ bool nextUnit(collIterate* s, UChar* ch) {
 bool prevUnit(collIterate* s, UChar* ch) {
     for (;;) {
         if (inSideBuffer(s)) {
-            UChar c = *--s->pos;
-            if (c != 0) {
-                *ch = c;
+            if (s->pos > sideBuffer(s) + 1) {
+                *ch = *--s->pos;
                 return true;
             }
             leaveSideBuffer(s, s->sideBackResume);
@@ -920,7 +919,7 @@ bool prevCodePoint(collIterate* s, UChar32* c) {
 
 bool atTextEnd(const collIterate* s) {
     if (inSideBuffer(s)) {
-        if (*s->pos != 0) return false;
+        if (s->pos < sideBuffer(s) + s->writableBuffer.length() - 1) return false;
         const UChar* resume = s->fcdPosition;
         return (s->origFlags & UCOL_ITER_HASLEN) != 0 ? resume >= s->endp : *resume == 0;
     }
@@ -929,7 +928,7 @@ bool atTextEnd(const collIterate* s) {
 
 bool atTextStart(const collIterate* s) {
     if (inSideBuffer(s)) {
-        if (s->pos[-1] != 0) return false;
+        if (s->pos > sideBuffer(s) + 1) return false;
         return s->sideBackResume <= s->string;
     }
     return s->pos <= s->string;

@@ -159,6 +159,10 @@ TEST(Iterate, Normalization) {
     EXPECT_EQ(hex(backward(own.coll, u"a\u0301\u0323x")), hex(forward(own.coll, u"a\u0323\u0301x")));
     EXPECT_EQ(hex(forward(own.coll, u"\u1EA1\u0301")), hex(forward(own.coll, u"a\u0323\u0301")));
     EXPECT_EQ(hex(forward(own.coll, u"\u00E1")), hex(forward(own.coll, u"a\u0301")));
+    // A NUL inside a segment that is normalised is a character like any other.
+    const std::u16string withNul(u"\0\u0F80\u0F71", 3);
+    EXPECT_EQ(hex(backward(own.coll, withNul)), hex(forward(own.coll, withNul)));
+    EXPECT_EQ(forward(own.coll, withNul).size(), forward(own.coll, std::u16string(u"\u0F71\u0F80")).size() + 1);
     // Without normalisation the order of the marks stays.
     EXPECT_NE(hex(forward(root(), u"a\u0301\u0323")), hex(forward(root(), u"a\u0323\u0301")));
 }
