@@ -16,11 +16,14 @@
 
 #include <string.h>
 
+#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <new>
 
 #include "cmemory.h"
+#include "normalizer2.h"
+#include "unorm.h"
 #include "uchar.h"
 #include "ucln_in.h"
 #include "ustring.h"
@@ -232,6 +235,27 @@ ORV_CAPI uint32_t uprv_uca_getImplicitPrimary(UChar32 cp) {
 
 namespace {
 
+// The FCD table, fetched once when a collator first normalises; clean-up slot 18 forgets it.
+std::atomic<const uint16_t*> gFCD{nullptr};
+
+UBool ucol_cleanup() {
+    gFCD.store(nullptr);
+    return TRUE;
+}
+
+const uint16_t* fcdTable(UErrorCode* status) {
+    const uint16_t* t = gFCD.load(std::memory_order_acquire);
+    if (t == nullptr && U_SUCCESS(*status)) {
+        t = unorm_getFCDTrieIndex(status);
+        if (t != nullptr) {
+            ucln_i18n_registerCleanup(UCLN_I18N_UCOL, ucol_cleanup);
+            gFCD.store(t, std::memory_order_release);
+        }
+    }
+    return t;
+}
+
+
 // A region of `bytes` bytes at `offset`, aligned to `align`, after the header and inside
 // `size` bytes.
 bool regionFits(uint32_t offset, int64_t bytes, uint32_t align, int32_t size) {
@@ -401,6 +425,7 @@ ORV_CAPI void ucol_setOptionsFromHeader(UCollator* result, UColOptionSet* opts, 
     result->numericCollationisDefault = TRUE;
     result->options = opts;
     result->latinOneRegenTable = TRUE;
+    if (result->normalizationMode == COLL_ON) fcdTable(status);
     ucol_updateInternalState(result, status);
 }
 
@@ -653,6 +678,7 @@ ORV_CAPI void ucol_setAttribute(UCollator* coll, UColAttribute attr, UColAttribu
             break;
     }
     if (!ok) return;
+    if (coll->normalizationMode == COLL_ON) fcdTable(status);
     if (coll->frenchCollation != oldFrench || coll->caseFirst != oldCaseFirst) coll->latinOneRegenTable = TRUE;
     ucol_updateInternalState(coll, status);
 }
@@ -705,6 +731,7 @@ void backupState(const collIterate* s, collIterateState* st) {
     st->pos = s->pos;
     st->fcdPosition = s->fcdPosition;
     st->sideBackResume = s->sideBackResume;
+    st->fcdBackPosition = s->fcdBackPosition;
     st->flags = s->flags;
     st->origFlags = s->origFlags;
     if (inSideBuffer(s)) {
@@ -717,6 +744,7 @@ void backupState(const collIterate* s, collIterateState* st) {
 void restoreState(collIterate* s, const collIterateState* st) {
     s->fcdPosition = st->fcdPosition;
     s->sideBackResume = st->sideBackResume;
+    s->fcdBackPosition = st->fcdBackPosition;
     s->flags = st->flags;
     s->origFlags = st->origFlags;
     if ((st->flags & UCOL_ITER_INNORMBUF) != 0) {
@@ -730,14 +758,88 @@ void restoreState(collIterate* s, const collIterateState* st) {
     }
 }
 
+void putInSideBuffer(collIterate* s, const UChar* units, int32_t length, bool backwards,
+                     const UChar* forwardResume, const UChar* backResume);
+
+// Normalises main-text units [start, limit) to NFD into the side buffer.
+bool normalizeIntoSideBuffer(collIterate* s, const UChar* start, const UChar* limit, bool backwards) {
+    UErrorCode status = U_OK;
+    const orv::Normalizer2* nfd = (const orv::Normalizer2*)s->nfd;
+    if (nfd == nullptr) {
+        nfd = orv::Normalizer2::getNFDInstance(status);
+        s->nfd = nfd;
+    }
+    if (nfd == nullptr || U_FAILURE(status)) return false;
+    orv::UnicodeString source(FALSE, start, (int32_t)(limit - start));
+    orv::UnicodeString normalized;
+    nfd->normalize(source, normalized, status);
+    if (U_FAILURE(status) || normalized.isEmpty()) return false;
+    putInSideBuffer(s, normalized.getBuffer(), normalized.length(), backwards, limit, start);
+    return true;
+}
+
+// Forwards: `c` was just read from the main text at pos - 1. Checks the segment that starts
+// there for FCD order and moves it into the side buffer (normalised) when it is not.
+// Returns true when reading must go on in the side buffer.
+bool checkFCDForward(collIterate* s, UChar c) {
+    const UChar* start = s->pos - 1;
+    const UChar* limit = (s->flags & UCOL_ITER_HASLEN) != 0 ? s->endp : nullptr;
+    if (c < 0x300) {
+        bool endsHere = limit != nullptr ? s->pos >= limit : *s->pos == 0;
+        if (endsHere || *s->pos < 0x300) return false;
+    }
+    UErrorCode status = U_OK;
+    const uint16_t* fcd = fcdTable(&status);
+    if (fcd == nullptr) return false;
+    const UChar* q = start;
+    uint16_t v = unorm_nextFCD16(fcd, &q, limit);
+    uint8_t trail = (uint8_t)(v & 0xFF);
+    bool needsNormalizing = false;
+    while (trail != 0 && (limit != nullptr ? q < limit : *q != 0)) {
+        const UChar* r = q;
+        uint16_t next = unorm_nextFCD16(fcd, &q, limit);
+        uint8_t lead = (uint8_t)(next >> 8);
+        if (lead == 0) {
+            q = r;
+            break;
+        }
+        if (lead < trail) needsNormalizing = true;
+        trail = (uint8_t)(next & 0xFF);
+    }
+    s->fcdPosition = q;
+    return needsNormalizing && normalizeIntoSideBuffer(s, start, q, false);
+}
+
+// Backwards: `c` was just read from the main text at pos. Checks the segment that ends after it.
+bool checkFCDBackward(collIterate* s, UChar c) {
+    const UChar* end = s->pos + 1;
+    if (c < 0x300 && (s->pos == s->string || s->pos[-1] < 0x300)) return false;
+    UErrorCode status = U_OK;
+    const uint16_t* fcd = fcdTable(&status);
+    if (fcd == nullptr) return false;
+    // The segment: this character and, while the leading class is not 0, those before it
+    // (down to and including the first whose leading class is 0).
+    const UChar* q = end;
+    uint16_t v = unorm_prevFCD16(fcd, s->string, &q);
+    uint8_t lead = (uint8_t)(v >> 8);
+    bool needsNormalizing = false;
+    while (lead != 0 && q > s->string) {
+        uint16_t prev = unorm_prevFCD16(fcd, s->string, &q);
+        if ((uint8_t)(prev & 0xFF) > lead) needsNormalizing = true;
+        lead = (uint8_t)(prev >> 8);
+    }
+    s->fcdBackPosition = q;
+    return needsNormalizing && normalizeIntoSideBuffer(s, q, end, true);
+}
+
 // Reads the next code unit forwards; false at the end of the text.
 bool nextUnit(collIterate* s, UChar* ch) {
     for (;;) {
         if (inSideBuffer(s)) {
-            UChar c = *s->pos;
-            if (c != 0) {
-                ++s->pos;
-                *ch = c;
+            // The units stand between the buffer's first and last unit (both NUL); the text
+            // itself may hold NULs, so the bounds decide.
+            if (s->pos < sideBuffer(s) + s->writableBuffer.length() - 1) {
+                *ch = *s->pos++;
                 return true;
             }
             leaveSideBuffer(s, s->fcdPosition);
@@ -748,7 +850,12 @@ bool nextUnit(collIterate* s, UChar* ch) {
         } else if (*s->pos == 0) {
             return false;  // stays on the NUL
         }
-        *ch = *s->pos++;
+        UChar c = *s->pos++;
+        if ((s->flags & UCOL_ITER_NORM) != 0 && c >= 0xC0 && (s->fcdPosition == nullptr || s->fcdPosition < s->pos) &&
+            checkFCDForward(s, c)) {
+            continue;
+        }
+        *ch = c;
         return true;
     }
 }
@@ -757,16 +864,20 @@ bool nextUnit(collIterate* s, UChar* ch) {
 bool prevUnit(collIterate* s, UChar* ch) {
     for (;;) {
         if (inSideBuffer(s)) {
-            UChar c = *--s->pos;
-            if (c != 0) {
-                *ch = c;
+            if (s->pos > sideBuffer(s) + 1) {
+                *ch = *--s->pos;
                 return true;
             }
             leaveSideBuffer(s, s->sideBackResume);
             continue;
         }
         if (s->pos <= s->string) return false;
-        *ch = *--s->pos;
+        UChar c = *--s->pos;
+        if ((s->flags & UCOL_ITER_NORM) != 0 && c >= 0xC0 &&
+            (s->fcdBackPosition == nullptr || s->pos < s->fcdBackPosition) && checkFCDBackward(s, c)) {
+            continue;
+        }
+        *ch = c;
         return true;
     }
 }
@@ -808,7 +919,7 @@ bool prevCodePoint(collIterate* s, UChar32* c) {
 
 bool atTextEnd(const collIterate* s) {
     if (inSideBuffer(s)) {
-        if (*s->pos != 0) return false;
+        if (s->pos < sideBuffer(s) + s->writableBuffer.length() - 1) return false;
         const UChar* resume = s->fcdPosition;
         return (s->origFlags & UCOL_ITER_HASLEN) != 0 ? resume >= s->endp : *resume == 0;
     }
@@ -817,7 +928,7 @@ bool atTextEnd(const collIterate* s) {
 
 bool atTextStart(const collIterate* s) {
     if (inSideBuffer(s)) {
-        if (s->pos[-1] != 0) return false;
+        if (s->pos > sideBuffer(s) + 1) return false;
         return s->sideBackResume <= s->string;
     }
     return s->pos <= s->string;
@@ -1587,6 +1698,7 @@ ORV_CAPI void uprv_init_collIterate(const UCollator* collator, const UChar* sour
     s->origFlags = 0;
     s->fcdPosition = nullptr;
     s->sideBackResume = nullptr;
+    s->fcdBackPosition = nullptr;
     s->writableBuffer.remove();
     s->offsetReturn = nullptr;
     s->offsetStore = nullptr;

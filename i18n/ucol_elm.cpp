@@ -6,13 +6,17 @@
 // and prefix blocks (ucol_cnt.h) hanging off the trie value of their first unit. Every unit that
 // continues a contraction or a prefix is marked unsafe, and every unit that ends one is marked
 // as a contraction end, so that iterators and comparisons know where text may not be split.
-// Canonical closure and the tail closure of tailorings belong here too; they come with the
-// tailoring builder.
+// Contractions are added in every canonically equivalent spelling that is in FCD order, and
+// units that carry combining classes are unsafe. Canonical closure and the tail closure of
+// tailorings belong here too; they come with the tailoring builder.
 #include "ucol_elm.h"
 
 #include <string.h>
 
+#include "caniter.h"
 #include "cmemory.h"
+#include "normlzr.h"
+#include "unorm.h"
 #include "uchar.h"
 #include "ustring.h"
 #include "utf16.h"
@@ -495,8 +499,36 @@ ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, U
         element->mapCE = makeSpecialCE(DIGIT_TAG, (index << 4) | 1);
         if (single <= 0xFFFF) markUnsafe(t->unsafeCP, (UChar)single);
     }
-    // 3. A prefix: the element is threaded into the prefix block of its characters.
+    // 3. A prefix: the element is threaded into the prefix block of its characters. The prefix
+    // is matched in NFC; when that differs, the prefix as given is added too.
     if (element->prefixSize > 0) {
+        UCAElements nfcCopy;
+        memcpy(&nfcCopy, element, sizeof nfcCopy);
+        nfcCopy.cPoints = nfcCopy.uchars;
+        memcpy(nfcCopy.uchars, element->cPoints, sizeof(UChar) * element->cSize);
+        nfcCopy.prefix = nfcCopy.prefixChars;
+        UErrorCode nfcStatus = U_OK;
+        int32_t nfcLength = unorm_normalize(element->prefix, (int32_t)element->prefixSize, UNORM_NFC, 0,
+                                            nfcCopy.prefixChars, UCOL_ELM_MAX_UNITS, &nfcStatus);
+        bool differs = false;
+        if (U_SUCCESS(nfcStatus) && nfcLength > 0 && nfcLength <= UCOL_ELM_MAX_UNITS) {
+            nfcCopy.prefixSize = (uint32_t)nfcLength;
+            differs = nfcCopy.prefixSize != element->prefixSize ||
+                      memcmp(nfcCopy.prefixChars, element->prefix, sizeof(UChar) * element->prefixSize) != 0;
+        } else {
+            memcpy(nfcCopy.prefixChars, element->prefix, sizeof(UChar) * element->prefixSize);
+        }
+        // The element continues with the NFC prefix; the original spelling is the copy.
+        UCAElements original;
+        memcpy(&original, element, sizeof original);
+        original.cPoints = original.uchars;
+        memcpy(original.uchars, element->cPoints, sizeof(UChar) * element->cSize);
+        original.prefix = original.prefixChars;
+        memcpy(original.prefixChars, element->prefix, sizeof(UChar) * element->prefixSize);
+        if (differs) {
+            memcpy(element->prefix, nfcCopy.prefixChars, sizeof(UChar) * nfcCopy.prefixSize);
+            element->prefixSize = nfcCopy.prefixSize;
+        }
         UChar key[UCOL_ELM_MAX_UNITS + 1];
         memcpy(key, element->cPoints, sizeof(UChar) * element->cSize);
         key[element->cSize] = 0;
@@ -521,10 +553,38 @@ ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, U
             uhash_put(t->prefixLookup, copy->cPoints, copy, status);
             if (U_FAILURE(*status)) return 0;
         }
+        if (differs) original.mapCE = addPrefix(t, element->mapCE, &original, status);
+        if (U_FAILURE(*status)) return 0;
     }
-    // 4. The characters themselves (canonically equivalent spellings of contractions are
-    // added by the canonical closure of the tailoring builder).
-    return finalizeAddition(t, element, status);
+    // 4. The characters: a contraction in each canonically equivalent spelling that is in FCD
+    // order, anything else once.
+    bool multiple = element->cSize > 2 ||
+                    (element->cSize == 2 && !(U16_IS_LEAD(element->cPoints[0]) && U16_IS_TRAIL(element->cPoints[1])));
+    if (!multiple) return finalizeAddition(t, element, status);
+    orv::UnicodeString source(element->cPoints, (int32_t)element->cSize);
+    orv::CanonicalIterator it(source, *status);
+    if (U_FAILURE(*status)) return 0;
+    uint32_t result = UCOL_NOT_FOUND;
+    bool addedSource = false;
+    UChar* savedPoints = element->cPoints;
+    uint32_t savedSize = element->cSize;
+    UChar spelling[UCOL_ELM_MAX_UNITS];
+    for (orv::UnicodeString s = it.next(); !s.isBogus() && U_SUCCESS(*status); s = it.next()) {
+        if (s.length() > UCOL_ELM_MAX_UNITS) continue;
+        UErrorCode checkStatus = U_OK;
+        UNormalizationCheckResult fcd = orv::Normalizer::quickCheck(s, UNORM_FCD, checkStatus);
+        if (U_FAILURE(checkStatus) || fcd == UNORM_NO) continue;
+        s.extract(0, s.length(), spelling);
+        element->cPoints = spelling;
+        element->cSize = (uint32_t)s.length();
+        if (s == source) addedSource = true;
+        result = finalizeAddition(t, element, status);
+    }
+    element->cPoints = savedPoints;
+    element->cSize = savedSize;
+    // The spelling given is added even when it is not in FCD order itself.
+    if (!addedSource && U_SUCCESS(*status)) result = finalizeAddition(t, element, status);
+    return result;
 }
 
 ORV_CAPI UCATableHeader* uprv_uca_assembleTable(tempUCATable* t, UErrorCode* status) {
@@ -607,7 +667,72 @@ ORV_CAPI UCATableHeader* uprv_uca_assembleTable(tempUCATable* t, UErrorCode* sta
     h->expansionCESizeOffset = (uint32_t)at;
     memcpy(data + at, maxExp->expansionCESize + 1, (size_t)M);
     at += pad4(M);
-    // Units that may not start a comparison or a search on their own.
+    // Units that may not start a comparison or a search on their own: those with a leading
+    // combining class, lead surrogates of such characters, and the first units of characters
+    // that have prefixes. The units with a trailing class are recorded by that class the first
+    // time (the tail closure of tailorings reads the record).
+    const uint16_t* fcd = unorm_getFCDTrieIndex(status);
+    if (U_FAILURE(*status)) {
+        uprv_free(data);
+        return nullptr;
+    }
+    bool record = t->cmLookup == nullptr;
+    UChar* byClass = record ? (UChar*)uprv_malloc(sizeof(UChar) * 256 * 256) : nullptr;
+    int32_t classCount[256] = {0};
+    if (record && byClass == nullptr) {
+        uprv_free(data);
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    for (UChar32 c = 0; c < 0xFFFF; ++c) {
+        uint16_t v = unorm_getFCD16(fcd, (UChar)c);
+        bool lead = U16_IS_LEAD(c);
+        if (v > 0xFF || (lead && v != 0)) {
+            markUnsafe(t->unsafeCP, (UChar)c);
+            uint8_t cls = (uint8_t)(v & 0xFF);
+            if (record && !lead && classCount[cls] < 256) byClass[cls * 256 + classCount[cls]++] = (UChar)c;
+        }
+    }
+    if (record) {
+        CombinClassTable* cm = (CombinClassTable*)uprv_malloc(sizeof(CombinClassTable));
+        int32_t total = 0;
+        for (int32_t c = 0; c < 256; ++c) total += classCount[c];
+        if (cm != nullptr) {
+            memset(cm, 0, sizeof *cm);
+            cm->cPoints = (UChar*)uprv_malloc(sizeof(UChar) * (size_t)(total > 0 ? total : 1));
+            cm->index = (int32_t*)uprv_malloc(sizeof(int32_t) * 256);
+        }
+        if (cm == nullptr || cm->cPoints == nullptr || cm->index == nullptr) {
+            if (cm != nullptr) {
+                uprv_free(cm->cPoints);
+                uprv_free(cm->index);
+            }
+            uprv_free(cm);
+            uprv_free(byClass);
+            uprv_free(data);
+            *status = U_ERR_MEMORY_ALLOCATION;
+            return nullptr;
+        }
+        int32_t n = 0;
+        for (int32_t c = 0; c < 256; ++c) {
+            cm->pos[c] = n;
+            memcpy(cm->cPoints + n, byClass + c * 256, sizeof(UChar) * (size_t)classCount[c]);
+            n += classCount[c];
+            cm->index[c] = n;
+        }
+        cm->size = n;
+        cm->curClass = cm->cPoints;
+        t->cmLookup = cm;
+    }
+    uprv_free(byClass);
+    int32_t position = UHASH_FIRST;
+    while (const UHashElement* e = uhash_nextElement(t->prefixLookup, &position)) {
+        const UCAElements* el = (const UCAElements*)e->value.pointer;
+        UChar nfc[2 * UCOL_ELM_MAX_UNITS];
+        UErrorCode nfcStatus = U_OK;
+        int32_t n = unorm_normalize(el->cPoints, (int32_t)el->cSize, UNORM_NFC, 0, nfc, 2 * UCOL_ELM_MAX_UNITS, &nfcStatus);
+        if (U_SUCCESS(nfcStatus) && n > 0) markUnsafe(t->unsafeCP, nfc[0]);
+    }
     if (t->UCA != nullptr) {
         for (int32_t i = 0; i < UCOL_UNSAFECP_TABLE_SIZE; ++i) {
             t->unsafeCP[i] |= t->UCA->unsafeCP[i];

@@ -342,6 +342,7 @@ struct collIterate {
     orv::UnicodeString writableBuffer; /* the side buffer */
     const UChar* fcdPosition = NULL;
     const UChar* sideBackResume = NULL; /* where reading backwards resumes after the side buffer */
+    const UChar* fcdBackPosition = NULL; /* backwards: how far down the main text has been checked */
     uint32_t sideGeneration = 0;        /* changes whenever the side buffer is rewritten */
     uint32_t sideGenerationCounter = 0;
     UBool backwards = FALSE;            /* the last CE was read backwards (for offsets) */
@@ -366,6 +367,7 @@ struct collIterateState {
     const UChar* pos;
     const UChar* fcdPosition;
     const UChar* sideBackResume;
+    const UChar* fcdBackPosition;
     uint8_t flags;
     uint8_t origFlags;
     uint32_t sideGeneration;
