@@ -252,6 +252,7 @@ void DecimalFormat::deleteAffixPattern(UnicodeString*& pattern) {
 
 void DecimalFormat::copyFrom(const DecimalFormat& rhs) {
     NumberFormat::operator=(rhs);
+    for (int32_t i = 0; i < 4; ++i) fAffixFields[i] = rhs.fAffixFields[i];
     fPositivePrefix = rhs.fPositivePrefix;
     fPositiveSuffix = rhs.fPositiveSuffix;
     fNegativePrefix = rhs.fNegativePrefix;
@@ -542,12 +543,47 @@ void DecimalFormat::getEffectiveCurrency(UChar* result, UErrorCode& ec) const {
 // ---------------------------------------------------------------------------------------------
 // Affixes
 
+namespace {
+
+// Keeps the fields of one affix expansion (the few marked items an affix can hold).
+class AffixFieldRecorder : public FieldPositionHandler {
+public:
+    AffixFieldRecorder(int32_t capacity, int32_t* id, int32_t* start, int32_t* limit)
+        : capacity_(capacity), id_(id), start_(start), limit_(limit) {}
+    void addAttribute(int32_t id, int32_t start, int32_t limit) override {
+        if (count < capacity_ && start < limit) {
+            id_[count] = id;
+            start_[count] = start;
+            limit_[count] = limit;
+            ++count;
+        }
+    }
+    UBool isRecording() const override { return TRUE; }
+    int32_t count = 0;
+
+private:
+    int32_t capacity_;
+    int32_t* id_;
+    int32_t* start_;
+    int32_t* limit_;
+};
+
+}  // namespace
+
+void DecimalFormat::expandAffix(const UnicodeString* pattern, UnicodeString& affix, AffixFields& fields,
+                                const UnicodeString* pluralKeyword) {
+    if (pattern == nullptr) return;
+    AffixFieldRecorder recorder(AffixFields::kCapacity, fields.id, fields.start, fields.limit);
+    expandAffix(*pattern, affix, 0, recorder, FALSE, pluralKeyword);
+    fields.count = recorder.count;
+}
+
 void DecimalFormat::expandAffixes(const UnicodeString* pluralKeyword) {
-    FieldPositionHandler none;
-    if (fPosPrefixPattern != nullptr) expandAffix(*fPosPrefixPattern, fPositivePrefix, 0, none, FALSE, pluralKeyword);
-    if (fPosSuffixPattern != nullptr) expandAffix(*fPosSuffixPattern, fPositiveSuffix, 0, none, FALSE, pluralKeyword);
-    if (fNegPrefixPattern != nullptr) expandAffix(*fNegPrefixPattern, fNegativePrefix, 0, none, FALSE, pluralKeyword);
-    if (fNegSuffixPattern != nullptr) expandAffix(*fNegSuffixPattern, fNegativeSuffix, 0, none, FALSE, pluralKeyword);
+    if (fSymbols == nullptr) return;
+    expandAffix(fPosPrefixPattern, fPositivePrefix, fAffixFields[kPosPrefix], pluralKeyword);
+    expandAffix(fPosSuffixPattern, fPositiveSuffix, fAffixFields[kPosSuffix], pluralKeyword);
+    expandAffix(fNegPrefixPattern, fNegativePrefix, fAffixFields[kNegPrefix], pluralKeyword);
+    expandAffix(fNegSuffixPattern, fNegativeSuffix, fAffixFields[kNegSuffix], pluralKeyword);
 }
 
 void DecimalFormat::expandAffixAdjustWidth(const UnicodeString* pluralKeyword) {
@@ -647,9 +683,19 @@ int32_t DecimalFormat::appendAffix(UnicodeString& appendTo, double /*number*/, F
     // is the one expanded in advance.
     const UnicodeString& affix = isPrefix ? (isNegative ? fNegativePrefix : fPositivePrefix)
                                           : (isNegative ? fNegativeSuffix : fPositiveSuffix);
+    const UnicodeString* pattern = isPrefix ? (isNegative ? fNegPrefixPattern : fPosPrefixPattern)
+                                            : (isNegative ? fNegSuffixPattern : fPosSuffixPattern);
     int32_t begin = appendTo.length();
     appendTo.append(affix);
-    if (handler.isRecording() && !affix.isEmpty()) {
+    if (handler.isRecording() && pattern != nullptr) {
+        // Made from a pattern: the expansion knows where each item is, even a currency symbol
+        // that is not the symbols' own (an amount in another currency).
+        const AffixFields& fields = fAffixFields[isPrefix ? (isNegative ? kNegPrefix : kPosPrefix)
+                                                          : (isNegative ? kNegSuffix : kPosSuffix)];
+        for (int32_t i = 0; i < fields.count; ++i) {
+            handler.addAttribute(fields.id[i], begin + fields.start[i], begin + fields.limit[i]);
+        }
+    } else if (handler.isRecording() && !affix.isEmpty()) {
         const DecimalFormatSymbols& sym = *fSymbols;
         struct {
             DecimalFormatSymbols::ENumberFormatSymbol symbol;

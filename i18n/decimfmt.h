@@ -194,6 +194,17 @@ protected:
     virtual void setCurrencyInternally(const UChar* theCurrency, UErrorCode& ec);
 
 private:
+    // Where the marked items (currency, signs, percent) landed in an expanded affix, so that
+    // formatting reports them without searching the text. Kept for affixes made from patterns.
+    struct AffixFields {
+        static constexpr int32_t kCapacity = 8;
+        int32_t count = 0;
+        int32_t id[kCapacity];
+        int32_t start[kCapacity];
+        int32_t limit[kCapacity];
+    };
+    enum { kPosPrefix, kPosSuffix, kNegPrefix, kNegSuffix };
+
     void init();
     void construct(UErrorCode& status, UParseError& parseErr, const UnicodeString* pattern,
                    DecimalFormatSymbols* symbolsToAdopt);
@@ -213,6 +224,8 @@ private:
     void expandAffixAdjustWidth(const UnicodeString* pluralKeyword);
     void expandAffix(const UnicodeString& pattern, UnicodeString& affix, double number,
                      FieldPositionHandler& handler, UBool doFormat, const UnicodeString* pluralKeyword) const;
+    void expandAffix(const UnicodeString* pattern, UnicodeString& affix, AffixFields& fields,
+                     const UnicodeString* pluralKeyword);
     int32_t appendAffix(UnicodeString& appendTo, double number, FieldPositionHandler& handler, UBool isNegative,
                         UBool isPrefix) const;
     void setCurrencyForSymbols();
@@ -234,6 +247,8 @@ private:
 
     static void deleteAffixPattern(UnicodeString*& pattern);
     static UnicodeString* copyAffixPattern(const UnicodeString* pattern);
+
+    AffixFields fAffixFields[4];
 
     UnicodeString fPositivePrefix;
     UnicodeString fPositiveSuffix;
