@@ -97,7 +97,7 @@ public:
     typedef typename Enc::Unit Unit;
 
     Spanner(const UnicodeSet& set, const SetSpanData* strings, const Unit* s, int32_t n)
-        : set_(set), d_(strings), s_(s), n_(n) {}
+        : in_(SetSpanData::lookupOf(set)), d_(strings), s_(s), n_(n) {}
 
     // Calls found(length) for each string that matches at i (forwards).
     template <typename F>
@@ -156,7 +156,7 @@ public:
             const bool want = condition != USET_SPAN_NOT_CONTAINED;
             while (i < n_) {
                 UChar32 c = Enc::next(s_, i, n_, length);
-                if (bool(set_.contains(c)) != want) break;
+                if (in_(c) != want) break;
                 if (strings) {
                     bool starts = false;
                     stringsAt(i, [&](int32_t) { starts = true; });
@@ -169,7 +169,7 @@ public:
         if (condition == USET_SPAN_SIMPLE) {
             while (i < n_) {
                 UChar32 c = Enc::next(s_, i, n_, length);
-                int32_t best = set_.contains(c) ? length : 0;
+                int32_t best = in_(c) ? length : 0;
                 stringsAt(i, [&](int32_t len) {
                     if (len > best) best = len;
                 });
@@ -188,7 +188,7 @@ public:
             const bool want = condition != USET_SPAN_NOT_CONTAINED;
             while (i > 0) {
                 UChar32 c = Enc::prev(s_, i, length);
-                if (bool(set_.contains(c)) != want) break;
+                if (in_(c) != want) break;
                 if (strings) {
                     bool ends = false;
                     stringsBefore(i, [&](int32_t) { ends = true; });
@@ -201,7 +201,7 @@ public:
         if (condition == USET_SPAN_SIMPLE) {
             while (i > 0) {
                 UChar32 c = Enc::prev(s_, i, length);
-                int32_t best = set_.contains(c) ? length : 0;
+                int32_t best = in_(c) ? length : 0;
                 stringsBefore(i, [&](int32_t len) {
                     if (len > best) best = len;
                 });
@@ -255,7 +255,7 @@ private:
                 if (i + len > farthest) farthest = i + len;
             };
             UChar32 c = Enc::next(s_, i, n_, length);
-            if (set_.contains(c)) reach(length);
+            if (in_(c)) reach(length);
             stringsAt(i, reach);
         }
         return best;
@@ -276,13 +276,13 @@ private:
                 if (i - len < nearest) nearest = i - len;
             };
             UChar32 c = Enc::prev(s_, i, length);
-            if (set_.contains(c)) reach(length);
+            if (in_(c)) reach(length);
             stringsBefore(i, reach);
         }
         return best;
     }
 
-    const UnicodeSet& set_;
+    const SetLookup in_;
     const SetSpanData* d_;
     const Unit* s_;
     int32_t n_;
@@ -368,6 +368,10 @@ SetSpanData* SetSpanData::build(const UnicodeSet& set, bool utf8) {
 
 void SetSpanData::destroy(SetSpanData* data) { uprv_free(data); }
 
+SetLookup SetSpanData::lookupOf(const UnicodeSet& set) {
+    return SetLookup{set.list_, set.length_, set.frozen_};
+}
+
 // ---- UnicodeSet entry points ------------------------------------------------------------------
 
 namespace {
@@ -392,6 +396,7 @@ int32_t UnicodeSet::span(const UChar* s, int32_t length, USetSpanCondition spanC
     if (s == nullptr) return 0;
     if (length < 0) length = u_strlen(s);
     if (length == 0) return 0;
+    if (!hasStrings()) return Spanner<Utf16>(*this, nullptr, s, length).forward(spanCondition);
     SpanStrings strings(frozen_ != nullptr ? frozen_->span16 : nullptr, *this, false);
     return Spanner<Utf16>(*this, strings.get(), s, length).forward(spanCondition);
 }
@@ -400,6 +405,7 @@ int32_t UnicodeSet::spanBack(const UChar* s, int32_t length, USetSpanCondition s
     if (s == nullptr) return 0;
     if (length < 0) length = u_strlen(s);
     if (length == 0) return 0;
+    if (!hasStrings()) return Spanner<Utf16>(*this, nullptr, s, length).backward(spanCondition);
     SpanStrings strings(frozen_ != nullptr ? frozen_->span16 : nullptr, *this, false);
     return Spanner<Utf16>(*this, strings.get(), s, length).backward(spanCondition);
 }

@@ -10,6 +10,8 @@ ORV_NAMESPACE_BEGIN
 /** The sentinel that ends every inversion list: one past U+10FFFF. */
 constexpr UChar32 kSetHigh = 0x110000;
 
+struct SetLookup;
+
 /**
  * The non-empty strings of a set in one encoding, for span: units in one pool, each string
  * as (offset, length), once ordered by first unit and once by last unit, with bit tables of
@@ -34,6 +36,8 @@ struct SetSpanData {
 
     /** Builds the table of set's strings; null on memory failure. */
     static SetSpanData* build(const UnicodeSet& set, bool utf8);
+    /** The code point lookup of set (valid while set is unchanged). */
+    static SetLookup lookupOf(const UnicodeSet& set);
     static void destroy(SetSpanData* data);
 };
 
@@ -58,6 +62,32 @@ struct FrozenSetData {
     static FrozenSetData* build(const UChar32* list, int32_t length);
     static void destroy(FrozenSetData* d);
 };
+
+/**
+ * contains() without the virtual call, for loops over text (span): the frozen tables when
+ * there are some, else a binary search of the list.
+ */
+struct SetLookup {
+    const UChar32* list;
+    int32_t length;
+    const FrozenSetData* frozen;
+
+    bool operator()(UChar32 c) const {
+        if (frozen != nullptr) {
+            if (uint32_t(c) < 0x80) return ((frozen->ascii[c >> 5] >> (c & 31)) & 1) != 0;
+            if (uint32_t(c) <= 0xffff) return frozen->lookupBmp(c);
+        }
+        if (uint32_t(c) > 0x10ffff) return false;
+        int32_t lo = frozen != nullptr ? frozen->suppStart : 0, hi = length - 1;
+        if (c < list[lo]) return (lo & 1) != 0;
+        while (hi - lo > 1) {
+            int32_t mid = (lo + hi) >> 1;
+            if (c < list[mid]) hi = mid; else lo = mid;
+        }
+        return (hi & 1) != 0;
+    }
+};
+
 
 /** Appends c as a literal of a set pattern, escaped where it would read as syntax. */
 void appendSetLiteralForPattern(UnicodeString& buf, UChar32 c, bool escapeUnprintable);
