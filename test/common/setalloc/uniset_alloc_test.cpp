@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/containers/failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "uniset.h"
 
 using orv::UnicodeSet;
