@@ -17,6 +17,9 @@ with a last segment "@NAME" to the value attribute NAME ("pattern/@numbers"). Wh
 are distinguishing, values or metadata comes from the DTD's annotations. <special> elements
 (other vendors' extensions) are skipped.
 
+A value "∅∅∅" (CLDR's no-inheritance marker) means that the locale has no value there and
+must not inherit one: lookups give None.
+
 Each value carries its draft status. A lookup accepts values down to a minimum draft level,
 "contributed" unless the caller says otherwise ("approved" > "contributed" > "provisional" >
 "unconfirmed"); a value below it is treated as missing, so the lookup inherits.
@@ -41,6 +44,7 @@ from bisect import bisect_left
 DEFAULT_ROOT = "/usr/share/unicode/cldr"
 DRAFT_LEVELS = {"approved": 3, "true": 3, "contributed": 2, "provisional": 1, "unconfirmed": 0, "false": 3}
 CACHE_FORMAT = 2  # bump when the flattened form changes
+NO_INHERITANCE = "\u2205\u2205\u2205"
 
 
 class CldrError(Exception):
@@ -466,11 +470,16 @@ class Cldr:
             for f in files:
                 v = f.get(path)
                 if v is not None and v[1] >= minimum:
+                    if v[0] == NO_INHERITANCE:
+                        break
                     return (v[0], f.locale) if with_source else v[0]
-            rewritten = self._through_alias(files, path)
-            if rewritten is None:
-                break
-            path = rewritten
+            else:
+                rewritten = self._through_alias(files, path)
+                if rewritten is None:
+                    break
+                path = rewritten
+                continue
+            break
         return (None, None) if with_source else None
 
     @staticmethod
@@ -509,7 +518,7 @@ class Cldr:
                     collect(t, target + rel, depth + 1)
 
         collect(prefix, "", 0)
-        return {k.lstrip("/"): result[k] for k in sorted(result)}
+        return {k.lstrip("/"): result[k] for k in sorted(result) if result[k] != NO_INHERITANCE}
 
 
 def _flatten_into_cache(job):

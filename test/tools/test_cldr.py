@@ -125,6 +125,16 @@ class ReaderTest(unittest.TestCase):
         for rel, value in tree.items():
             self.assertEqual(self.reader.resolve("de_CH", "dates/calendars/calendar[type=buddhist]/months/" + rel), value)
 
+    def test_no_inheritance_marker(self):
+        # en_001 says that Honolulu has no short standard name, although en and root may have one.
+        path = "dates/timeZoneNames/zone[type=Pacific/Honolulu]/short/standard"
+        self.assertEqual(raw("en_001", ".//zone[@type='Pacific/Honolulu']/short/standard"), cldr.NO_INHERITANCE)
+        self.assertIsNotNone(self.reader.resolve("en", path))
+        self.assertIsNone(self.reader.resolve("en_001", path))
+        self.assertIsNone(self.reader.resolve("en_AU", path))  # inherits the absence
+        tree = self.reader.resolve_tree("en_001", "dates/timeZoneNames/zone[type=Pacific/Honolulu]")
+        self.assertNotIn("short/standard", tree)
+
     def test_disk_cache_round_trip(self):
         again = cldr.Cldr(ROOT, cache_dir=self.cache.name)
         path = "numbers/symbols[numberSystem=latn]/group"

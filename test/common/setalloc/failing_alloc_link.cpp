@@ -1,2 +1,2 @@
 // This program shares the allocation-failure injection of the container tests.
-#include "common/containers/failing_alloc.cpp"
+#include "support/failing_alloc.cpp"

@@ -3,7 +3,7 @@
 // set that claims success. (Threads live in the set tests: this allocator is not thread-safe.)
 #include <gtest/gtest.h>
 
-#include "common/containers/failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "uniset.h"
 
 using orv::UnicodeSet;
