@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ucase.h"
@@ -521,6 +522,50 @@ TEST(UnicodeSetIterator, WalksCodePointsRangesAndStrings) {
     UnicodeSetIterator empty;
     EXPECT_FALSE(empty.next());
     EXPECT_FALSE(empty.nextRange());
+}
+
+// Property sets are built once and published under the global mutex; threads that race for
+// the same set all get equal copies.
+TEST(UnicodeSetThreads, PropertySetsArePublishedOnce) {
+    const char16_t* patterns[] = {u"\\p{Cyrillic}", u"[:Nd:]", u"\\p{Hangul_Syllable_Type=LVT}",
+                                  u"[\\p{L}&\\p{Lo}]", u"[a]"};
+    std::vector<UnicodeSet> results(8 * 5);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &patterns, &results] {
+            for (int i = 0; i < 5; ++i) {
+                UErrorCode status = U_OK;
+                UnicodeSet s(UnicodeString(patterns[(i + t) % 5]), USET_CASE_INSENSITIVE, nullptr, status);
+                results[size_t(t * 5 + (i + t) % 5)] = s;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 1; t < 8; ++t) {
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(results[size_t(t * 5 + i)], results[size_t(i)]) << t << " " << i;
+    }
+    EXPECT_FALSE(results[0].isEmpty());
+}
+
+// A frozen set is read-only: threads may share it, strings and all.
+TEST(UnicodeSetThreads, FrozenSetsAreShared) {
+    UnicodeSet shared = set(u"[[:L:]{ch}{\u00F6r}]");
+    shared.freeze();
+    UnicodeString text(u"Ch\u00F6rchen und Kirche ");
+    text = text.unescape();
+    const int32_t expected = shared.span(text, 0, USET_SPAN_CONTAINED);
+    std::vector<std::thread> threads;
+    std::vector<int> agree(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                agree[size_t(t)] += shared.span(text, 0, USET_SPAN_CONTAINED) == expected &&
+                                    shared.contains(0x4E00) && !shared.contains(' ');
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(agree[size_t(t)], 200);
 }
 
 }  // namespace

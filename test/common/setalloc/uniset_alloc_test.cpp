@@ -1,10 +1,7 @@
 // UnicodeSet under allocation failure: every path either finishes correctly or ends in a
 // clean failure (a bogus set or a failure status), never in a crash, a leak or a half-made
-// set that claims success.
+// set that claims success. (Threads live in the set tests: this allocator is not thread-safe.)
 #include <gtest/gtest.h>
-
-#include <thread>
-#include <vector>
 
 #include "support/failing_alloc.h"
 #include "uniset.h"
@@ -69,29 +66,6 @@ TEST(UnicodeSetAllocation, BogusSetsIgnoreChangesUntilCleared) {
     EXPECT_FALSE(set.isBogus());
     set.add('a');
     EXPECT_TRUE(set.contains('a'));
-}
-
-// Property sets are built once and published under the global mutex; threads that race for
-// the same set all get equal copies.
-TEST(UnicodeSetThreads, PropertySetsArePublishedOnce) {
-    const char16_t* patterns[] = {u"\\p{Cyrillic}", u"[:Nd:]", u"\\p{Hangul_Syllable_Type=LVT}",
-                                  u"[\\p{L}&\\p{Lo}]", u"[a]"};
-    std::vector<UnicodeSet> results(8 * 5);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([t, &patterns, &results] {
-            for (int i = 0; i < 5; ++i) {
-                UErrorCode status = U_OK;
-                UnicodeSet s(UnicodeString(patterns[(i + t) % 5]), USET_CASE_INSENSITIVE, nullptr, status);
-                results[size_t(t * 5 + (i + t) % 5)] = s;
-            }
-        });
-    }
-    for (auto& th : threads) th.join();
-    for (int t = 1; t < 8; ++t) {
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(results[size_t(t * 5 + i)], results[size_t(i)]) << t << " " << i;
-    }
-    EXPECT_FALSE(results[0].isEmpty());
 }
 
 }  // namespace
