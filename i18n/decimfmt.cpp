@@ -118,6 +118,78 @@ private:
     bool failed_ = false;
 };
 
+// 10^k for k = 0..27, each exact in a long double (5^27 < 2^64).
+long double exactPowerOfTen(int32_t k) {
+    long double p = 1.0L;
+    for (int32_t i = 0; i < k; ++i) p *= 10.0L;
+    return p;
+}
+
+// DigitList::set(double) (15 significant digits, fractional trailing zeros dropped) without the
+// C library's conversion, which is most of the cost of formatting a double. The value is
+// scaled by an exact power of ten in 64-bit-mantissa arithmetic: the product is off by at most
+// 2^-14 for a 15-digit scaled value, so away from a rounding tie it rounds exactly as the
+// correctly rounded conversion does. Returns false (nothing set) for values out of the fast
+// range and near ties, where the caller takes the general path.
+bool setFifteenDigits(DigitList& digits, double x) {
+    double a = fabs(x);
+    if (!(a >= 1e-13 && a < 1e15)) return false;
+    int32_t e10 = int32_t(floor(log10(a)));
+    int32_t k = 14 - e10;  // digits after the point that leave 15 significant ones
+    if (k < 0 || k > 27) return false;
+    long double scaled = (long double)a * exactPowerOfTen(k);
+    long double whole = floorl(scaled);
+    long double fraction = scaled - whole;
+    if (fabsl(fraction - 0.5L) < 1e-3L) return false;
+    int64_t c = int64_t(whole) + (fraction > 0.5L ? 1 : 0);
+    if (c < 100000000000000LL || c >= 1000000000000000LL) return false;  // log10 was off by one
+    while (k > 0 && c % 10 == 0) {
+        c /= 10;
+        --k;
+    }
+    int32_t count = 1;
+    for (int64_t t = c; t >= 10; t /= 10) ++count;
+    digits.set(c);
+    digits.setDecimalAt(count - k);
+    if (x < 0) digits.setPositive(FALSE);
+    return true;
+}
+
+// Appends to a string through a small buffer: formatting writes one code point at a time,
+// and a string append per digit costs more than the digit itself.
+class Sink {
+public:
+    explicit Sink(UnicodeString& target) : target_(target) {}
+    ~Sink() { flush(); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    int32_t length() const { return target_.length() + used_; }
+    void append(UChar32 c) {
+        if (used_ + 2 > kCapacity) flush();
+        if (c <= 0xFFFF) {
+            buffer_[used_++] = UChar(c);
+        } else {
+            buffer_[used_++] = U16_LEAD(c);
+            buffer_[used_++] = U16_TRAIL(c);
+        }
+    }
+    void append(const UnicodeString& s) {
+        if (s.length() == 1) return append(UChar32(s.charAt(0)));
+        flush();
+        target_.append(s);
+    }
+    void flush() {
+        if (used_ > 0) target_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr int32_t kCapacity = 64;
+    UnicodeString& target_;
+    UChar buffer_[kCapacity];
+    int32_t used_ = 0;
+};
+
 }  // namespace
 
 ORV_DEFINE_RTTI(DecimalFormat)
@@ -145,6 +217,7 @@ void DecimalFormat::init() {
     fGroupingSize2 = 0;
     fStyle = UNUM_DECIMAL;
     fCurrencySignCount = 0;
+    for (int32_t d = 0; d < 10; ++d) fDigits[d] = UChar32('0' + d);
 }
 
 DecimalFormat::DecimalFormat(UErrorCode& status) {
@@ -253,6 +326,7 @@ void DecimalFormat::deleteAffixPattern(UnicodeString*& pattern) {
 void DecimalFormat::copyFrom(const DecimalFormat& rhs) {
     NumberFormat::operator=(rhs);
     for (int32_t i = 0; i < 4; ++i) fAffixFields[i] = rhs.fAffixFields[i];
+    memcpy(fDigits, rhs.fDigits, sizeof fDigits);
     fPositivePrefix = rhs.fPositivePrefix;
     fPositiveSuffix = rhs.fPositiveSuffix;
     fNegativePrefix = rhs.fNegativePrefix;
@@ -580,6 +654,12 @@ void DecimalFormat::expandAffix(const UnicodeString* pattern, UnicodeString& aff
 
 void DecimalFormat::expandAffixes(const UnicodeString* pluralKeyword) {
     if (fSymbols == nullptr) return;
+    // The digits too follow the symbols: every change of symbols comes through here.
+    fDigits[0] = firstCodePoint(fSymbols->getConstSymbol(DecimalFormatSymbols::kZeroDigitSymbol));
+    for (int32_t d = 1; d <= 9; ++d) {
+        fDigits[d] = firstCodePoint(fSymbols->getConstSymbol(
+            DecimalFormatSymbols::ENumberFormatSymbol(DecimalFormatSymbols::kOneDigitSymbol + d - 1)));
+    }
     expandAffix(fPosPrefixPattern, fPositivePrefix, fAffixFields[kPosPrefix], pluralKeyword);
     expandAffix(fPosSuffixPattern, fPositiveSuffix, fAffixFields[kPosSuffix], pluralKeyword);
     expandAffix(fNegPrefixPattern, fNegativePrefix, fAffixFields[kNegPrefix], pluralKeyword);
@@ -685,6 +765,7 @@ int32_t DecimalFormat::appendAffix(UnicodeString& appendTo, double /*number*/, F
                                           : (isNegative ? fNegativeSuffix : fPositiveSuffix);
     const UnicodeString* pattern = isPrefix ? (isNegative ? fNegPrefixPattern : fPosPrefixPattern)
                                             : (isNegative ? fNegSuffixPattern : fPosSuffixPattern);
+    if (affix.isEmpty()) return 0;
     int32_t begin = appendTo.length();
     appendTo.append(affix);
     if (handler.isRecording() && pattern != nullptr) {
@@ -795,8 +876,8 @@ UnicodeString& DecimalFormat::formatDouble(double number, UnicodeString& appendT
     if (U_FAILURE(status)) return appendTo;
     if (isnan(number)) return formatNaN(appendTo, handler);
     DigitList digits;
-    digits.set(number);
-    return formatDigits(digits, appendTo, handler, status);
+    if (!setFifteenDigits(digits, number)) digits.set(number);
+    return formatAdjusted(digits, appendTo, handler, status);
 }
 
 UnicodeString& DecimalFormat::formatInt64(int64_t number, UnicodeString& appendTo, FieldPositionHandler& handler,
@@ -804,7 +885,7 @@ UnicodeString& DecimalFormat::formatInt64(int64_t number, UnicodeString& appendT
     if (U_FAILURE(status)) return appendTo;
     DigitList digits;
     digits.set(number);
-    return formatDigits(digits, appendTo, handler, status);
+    return formatAdjusted(digits, appendTo, handler, status);
 }
 
 int32_t DecimalFormat::precision() const {
@@ -822,13 +903,19 @@ UBool DecimalFormat::isGroupingPosition(int32_t pos) const {
 UnicodeString& DecimalFormat::formatDigits(const DigitList& number, UnicodeString& appendTo,
                                            FieldPositionHandler& handler, UErrorCode& status) const {
     if (U_FAILURE(status)) return appendTo;
+    DigitList adjusted(number);
+    return formatAdjusted(adjusted, appendTo, handler, status);
+}
+
+UnicodeString& DecimalFormat::formatAdjusted(DigitList& adjusted, UnicodeString& appendTo,
+                                             FieldPositionHandler& handler, UErrorCode& status) const {
+    if (U_FAILURE(status)) return appendTo;
     if (fSymbols == nullptr) {
         status = U_ERR_MEMORY_ALLOCATION;
         return appendTo;
     }
-    if (number.isNaN()) return formatNaN(appendTo, handler);
+    if (adjusted.isNaN()) return formatNaN(appendTo, handler);
 
-    DigitList adjusted(number);
     adjusted.setRoundingMode(fRoundingMode);
     if (fMultiplier != nullptr) {
         adjusted.mult(*fMultiplier, status);
@@ -891,12 +978,7 @@ UnicodeString& DecimalFormat::formatDigits(const DigitList& number, UnicodeStrin
 void DecimalFormat::subformat(UnicodeString& appendTo, FieldPositionHandler& handler, DigitList& digits,
                               UBool isInteger, UBool isNegative, int32_t& prefixLen, int32_t& suffixLen) const {
     const DecimalFormatSymbols& sym = *fSymbols;
-    UChar32 localDigits[10];
-    localDigits[0] = firstCodePoint(sym.getConstSymbol(DecimalFormatSymbols::kZeroDigitSymbol));
-    for (int32_t d = 1; d <= 9; ++d) {
-        localDigits[d] = firstCodePoint(sym.getConstSymbol(DecimalFormatSymbols::ENumberFormatSymbol(
-            DecimalFormatSymbols::kOneDigitSymbol + d - 1)));
-    }
+    const UChar32* localDigits = fDigits;
     const UChar32 zero = localDigits[0];
     const UnicodeString& grouping =
         sym.getConstSymbol(fCurrencySignCount > 0 ? DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol
@@ -907,12 +989,14 @@ void DecimalFormat::subformat(UnicodeString& appendTo, FieldPositionHandler& han
     int32_t maxIntDig = getMaximumIntegerDigits();
     int32_t minIntDig = getMinimumIntegerDigits();
     const int32_t digitCount = digits.getCount();
-    const double value = digits.getDouble();
+    // Affixes do not depend on the value until plural and choice currency names exist.
+    const double value = 0.0;
 
     prefixLen = appendAffix(appendTo, value, handler, isNegative, TRUE);
+    Sink out(appendTo);
 
     if (fUseExponentialNotation) {
-        int32_t intBegin = appendTo.length();
+        int32_t intBegin = out.length();
         int32_t intEnd = -1;
         int32_t fracBegin = -1;
         int32_t minFracDig = 0;
@@ -945,33 +1029,33 @@ void DecimalFormat::subformat(UnicodeString& appendTo, FieldPositionHandler& han
         if (minimumDigits > totalDigits) totalDigits = minimumDigits;
         for (int64_t i = 0; i < totalDigits; ++i) {
             if (i == integerDigits) {
-                intEnd = appendTo.length();
-                appendTo.append(decimal);
-                handler.addAttribute(kDecimalSeparatorField, intEnd, appendTo.length());
-                fracBegin = appendTo.length();
+                intEnd = out.length();
+                out.append(decimal);
+                handler.addAttribute(kDecimalSeparatorField, intEnd, out.length());
+                fracBegin = out.length();
             }
-            appendTo.append(i < count ? localDigits[digits.getDigitValue(int32_t(i))] : zero);
+            out.append(i < count ? localDigits[digits.getDigitValue(int32_t(i))] : zero);
         }
         if (intEnd < 0) {
-            handler.addAttribute(kIntegerField, intBegin, appendTo.length());
+            handler.addAttribute(kIntegerField, intBegin, out.length());
         } else {
             handler.addAttribute(kIntegerField, intBegin, intEnd);
-            handler.addAttribute(kFractionField, fracBegin, appendTo.length());
+            handler.addAttribute(kFractionField, fracBegin, out.length());
         }
-        int32_t expBegin = appendTo.length();
-        appendTo.append(sym.getConstSymbol(DecimalFormatSymbols::kExponentialSymbol));
-        handler.addAttribute(kExponentSymbolField, expBegin, appendTo.length());
+        int32_t expBegin = out.length();
+        out.append(sym.getConstSymbol(DecimalFormatSymbols::kExponentialSymbol));
+        handler.addAttribute(kExponentSymbolField, expBegin, out.length());
         if (digits.isZero()) exponent = 0;
-        expBegin = appendTo.length();
+        expBegin = out.length();
         if (exponent < 0) {
             exponent = -exponent;
-            appendTo.append(sym.getConstSymbol(DecimalFormatSymbols::kMinusSignSymbol));
-            handler.addAttribute(kExponentSignField, expBegin, appendTo.length());
+            out.append(sym.getConstSymbol(DecimalFormatSymbols::kMinusSignSymbol));
+            handler.addAttribute(kExponentSignField, expBegin, out.length());
         } else if (fExponentSignAlwaysShown) {
-            appendTo.append(sym.getConstSymbol(DecimalFormatSymbols::kPlusSignSymbol));
-            handler.addAttribute(kExponentSignField, expBegin, appendTo.length());
+            out.append(sym.getConstSymbol(DecimalFormatSymbols::kPlusSignSymbol));
+            handler.addAttribute(kExponentSignField, expBegin, out.length());
         }
-        expBegin = appendTo.length();
+        expBegin = out.length();
         char expDigits[24];
         int32_t n = 0;
         do {
@@ -979,9 +1063,9 @@ void DecimalFormat::subformat(UnicodeString& appendTo, FieldPositionHandler& han
             exponent /= 10;
         } while (exponent > 0);
         int32_t minExp = fMinExponentDigits > 0 ? fMinExponentDigits : 1;
-        for (int32_t i = n; i < minExp; ++i) appendTo.append(zero);
-        while (n > 0) appendTo.append(localDigits[int32_t(expDigits[--n])]);
-        handler.addAttribute(kExponentField, expBegin, appendTo.length());
+        for (int32_t i = n; i < minExp; ++i) out.append(zero);
+        while (n > 0) out.append(localDigits[int32_t(expDigits[--n])]);
+        handler.addAttribute(kExponentField, expBegin, out.length());
     } else {
         const int32_t decimalAt = digits.getDecimalAt();
         int32_t count;
@@ -999,32 +1083,32 @@ void DecimalFormat::subformat(UnicodeString& appendTo, FieldPositionHandler& han
             count = maxIntDig;
             digitIndex = decimalAt - count;
         }
-        int32_t sizeBeforeIntegerPart = appendTo.length();
+        int32_t sizeBeforeIntegerPart = out.length();
         int32_t sigCount = 0;
         for (int32_t i = count - 1; i >= 0; --i) {
             if (i < decimalAt && digitIndex < digitCount && sigCount < maxSig) {
-                appendTo.append(localDigits[digits.getDigitValue(digitIndex++)]);
+                out.append(localDigits[digits.getDigitValue(digitIndex++)]);
                 ++sigCount;
             } else {
-                appendTo.append(zero);
+                out.append(zero);
                 if (sigCount > 0) ++sigCount;
             }
             if (isGroupingPosition(i)) {
-                int32_t at = appendTo.length();
-                appendTo.append(grouping);
-                handler.addAttribute(kGroupingSeparatorField, at, appendTo.length());
+                int32_t at = out.length();
+                out.append(grouping);
+                handler.addAttribute(kGroupingSeparatorField, at, out.length());
             }
         }
         UBool fractionPresent = (!isInteger && digitIndex < digitCount) ||
                                 (fUseSignificantDigits ? sigCount < minSig : getMinimumFractionDigits() > 0);
-        if (!fractionPresent && appendTo.length() == sizeBeforeIntegerPart) appendTo.append(zero);
-        handler.addAttribute(kIntegerField, sizeBeforeIntegerPart, appendTo.length());
+        if (!fractionPresent && out.length() == sizeBeforeIntegerPart) out.append(zero);
+        handler.addAttribute(kIntegerField, sizeBeforeIntegerPart, out.length());
         if (fDecimalSeparatorAlwaysShown || fractionPresent) {
-            int32_t at = appendTo.length();
-            appendTo.append(decimal);
-            handler.addAttribute(kDecimalSeparatorField, at, appendTo.length());
+            int32_t at = out.length();
+            out.append(decimal);
+            handler.addAttribute(kDecimalSeparatorField, at, out.length());
         }
-        int32_t fractionBegin = appendTo.length();
+        int32_t fractionBegin = out.length();
         int32_t maxFracDigits = fUseSignificantDigits ? INT32_MAX : getMaximumFractionDigits();
         if (fUseSignificantDigits && (sigCount == maxSig || (sigCount >= minSig && digitIndex == digitCount))) {
             maxFracDigits = 0;
@@ -1033,22 +1117,23 @@ void DecimalFormat::subformat(UnicodeString& appendTo, FieldPositionHandler& han
         for (int32_t i = 0; i < maxFracDigits; ++i) {
             if (!fUseSignificantDigits && i >= minFracDigits && (isInteger || digitIndex >= digitCount)) break;
             if (-1 - int64_t(i) > int64_t(decimalAt) - 1) {
-                appendTo.append(zero);
+                out.append(zero);
                 continue;
             }
             if (!isInteger && digitIndex < digitCount) {
-                appendTo.append(localDigits[digits.getDigitValue(digitIndex++)]);
+                out.append(localDigits[digits.getDigitValue(digitIndex++)]);
             } else {
-                appendTo.append(zero);
+                out.append(zero);
             }
             ++sigCount;
             if (fUseSignificantDigits && (sigCount == maxSig || (digitIndex == digitCount && sigCount >= minSig))) {
                 break;
             }
         }
-        handler.addAttribute(kFractionField, fractionBegin, appendTo.length());
+        handler.addAttribute(kFractionField, fractionBegin, out.length());
     }
 
+    out.flush();
     suffixLen = appendAffix(appendTo, value, handler, isNegative, FALSE);
 }
 

@@ -237,6 +237,9 @@ private:
                                UErrorCode& status) const;
     UnicodeString& formatDigits(const DigitList& number, UnicodeString& appendTo, FieldPositionHandler& handler,
                                 UErrorCode& status) const;
+    // Formats `adjusted`, which it multiplies and rounds in place.
+    UnicodeString& formatAdjusted(DigitList& adjusted, UnicodeString& appendTo, FieldPositionHandler& handler,
+                                  UErrorCode& status) const;
     UnicodeString& formatNaN(UnicodeString& appendTo, FieldPositionHandler& handler) const;
     void subformat(UnicodeString& appendTo, FieldPositionHandler& handler, DigitList& digits, UBool isInteger,
                    UBool isNegative, int32_t& prefixLen, int32_t& suffixLen) const;
@@ -283,6 +286,7 @@ private:
     UnicodeString fFormatPattern;
     UNumberFormatStyle fStyle;
     int32_t fCurrencySignCount;
+    UChar32 fDigits[10];  // the symbols' digits, first code points
 };
 
 ORV_NAMESPACE_END

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,55 @@ TEST(DecimalFormatting, SymbolsAndAffixSetters) {
     EXPECT_TRUE(assigned == *copy);
     delete copy;
     delete f;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DecimalFormatting, DoublesAgreeWithTheirDigitLists) {
+    // Doubles take a faster route to their 15 digits than DigitList::set(double); both must give
+    // the same text, digit for digit, across magnitudes and near rounding ties.
+    DecimalFormat* all = make("en", "0.##############E0");
+    DecimalFormat* money = make("en", "#,##0.00");
+    uint64_t state = 0x9E3779B97F4A7C15ULL;
+    auto next = [&state]() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        uint64_t r = next();
+        double x;
+        switch (i % 4) {
+        case 0:  // any bit pattern
+            memcpy(&x, &r, sizeof x);
+            break;
+        case 1:  // decimal-looking values with few digits, and their neighbours
+            x = double(int64_t(r % 100000000)) / std::pow(10.0, double(r >> 60));
+            if (r & 0x100) x = std::nextafter(x, 1e300);
+            break;
+        case 2:  // x.xx5 ties of the money format
+            x = (double(r % 1000000) + 0.5) / 100.0;
+            break;
+        default:  // across the whole fast range
+            x = std::ldexp(double(r >> 11) / 9007199254740992.0, int(r % 100) - 45);
+            break;
+        }
+        if (!std::isfinite(x)) continue;
+        orv::DigitList d;
+        d.set(x);
+        for (DecimalFormat* f : {all, money}) {
+            UnicodeString viaDouble, viaDigits;
+            UErrorCode status = U_OK;
+            f->format(x, viaDouble, nullptr, status);
+            f->format(d, viaDigits, nullptr, status);
+            ASSERT_EQ(viaDouble, viaDigits) << "x = " << x;
+        }
+    }
+    delete all;
+    delete money;
 }
 
 }  // namespace
