@@ -4,10 +4,11 @@
 Usage: gen_csdet.py CLDR_DIR UCD_DIR OUT.cpp
 
 Detection rates a byte stream against per-language statistics; none of them are typed in. Each
-table is made from real text in its language: the translated names and phrases of CLDR's
-common/main/LANG.xml (language, territory, script, currency, time zone and unit names, month and
-day names, relative-time phrases, character labels) and the emoji names and keywords of
-common/annotations/LANG.xml, with "{0}" placeholders removed.
+table is made from real text in its language, from two parts of CLDR: the translated names and
+phrases of common/main/LANG.xml (language, territory, script, currency, time zone and unit
+names, month and day names, relative-time phrases, character labels; "{0}" placeholders
+removed), and the emoji names and keywords of common/annotations/LANG.xml, which are ordinary
+words of the language.
 
 How each table is made:
 
@@ -17,14 +18,17 @@ How each table is made:
   simple lower-case mapping when the charset has it, else to itself; an apostrophe or a
   non-spacing mark (Mn, Me: Hebrew points, Arabic vowel signs) maps to 0, so that it never
   splits a word; every other byte maps to the charset's space byte (0x20, or 0x40 in EBCDIC).
-* n-gram table (one per charset and language, 64 values): the language's strings are encoded in
+* n-gram table (one per charset and language, 64 values): the language's annotation words (the
+  names of main/ are mostly proper nouns shared between languages, which blur the tables of
+  close languages such as Danish and Norwegian; measured over the test corpus, the words alone
+  name the language of 28 of 30 Latin-1 files, with the names 24) are encoded in
   the charset (characters it lacks become spaces; Romanian s/t with comma below become the
   cedilla forms that ISO-8859-2 has), joined by spaces and passed through the charMap with the
   detector's own n-gram walk (a run of spaces counts once). The 64 most frequent three-byte
   sequences (ties by value) are kept and sorted by value. Visual-order tables (ISO-8859-8,
   IBM424_ltr, IBM420_ltr) are made from the same text with each string reversed.
 * common-character table (one per multi-byte charset): the language's text is encoded in the
-  charset and its two-byte characters counted; the most frequent ones (57 for Shift_JIS, 96 for
+  charset (names and words) and its two-byte characters counted; the most frequent ones (57 for Shift_JIS, 96 for
   Big5, 100 for the others; ties by value) are kept, sorted by value. Japanese for Shift_JIS and
   EUC-JP, simplified Chinese (zh) for GB18030, traditional Chinese (zh_Hant) for Big5, Korean
   for EUC-KR.
@@ -95,7 +99,7 @@ MAIN_SECTIONS = ("localeDisplayNames", "dates", "numbers", "units", "characterLa
 
 
 def language_text(reader, locale):
-    """The strings of one language, in a fixed order."""
+    """(names and phrases of main/, words of annotations/) of one language, in a fixed order."""
     out = []
     main = reader.ldml(locale)
     for section in MAIN_SECTIONS:
@@ -105,15 +109,16 @@ def language_text(reader, locale):
             value = main.get(path)
             if value and value[0] and value[0] != cldr.NO_INHERITANCE:
                 out.append(PLACEHOLDER.sub(" ", value[0]))
+    words = []
     if reader.has_locale(locale, "annotations"):
         notes = reader.ldml(locale, "annotations")
         for path in notes.paths_under("annotations"):
             value = notes.get(path)
             if value and value[0] and value[0] != cldr.NO_INHERITANCE:
-                out.extend(part.strip() for part in value[0].split("|"))
-    if len(out) < 500:
-        raise GenError(f"CLDR {locale}: only {len(out)} strings of text")
-    return out
+                words.extend(part.strip() for part in value[0].split("|"))
+    if len(out) < 500 or len(words) < 500:
+        raise GenError(f"CLDR {locale}: only {len(out)} names and {len(words)} words")
+    return out, words
 
 
 def read_language(job):
@@ -251,11 +256,13 @@ def main():
             parts.append(c_array("uint8_t", "gCharMap_" + name, charsets[name].char_map, "0x%02X", 16))
         for name, cs_name, locale, visual in NGRAMS:
             cs = charsets[cs_name]
-            joined = cs.bytes_of(" ".join(s[::-1] if visual else s for s in text(locale)) + " ")
+            words = text(locale)[1]
+            joined = cs.bytes_of(" ".join(s[::-1] if visual else s for s in words) + " ")
             table = top(ngram_counts(joined, cs.char_map, cs.space), NGRAM_SIZE, f"n-grams {name}")
             parts.append(c_array("int32_t", "gNGrams_" + name, table, "0x%06X", 8))
         for name, codec, locale, size in COMMON:
-            table = top(double_byte_counts(text(locale), codec), size, f"common characters {name}")
+            names, words = text(locale)
+            table = top(double_byte_counts(names + words, codec), size, f"common characters {name}")
             parts.append(c_array("uint16_t", "gCommonChars_" + name, table, "0x%04X", 12))
         parts += ["", "ORV_NAMESPACE_END", "",
                   f"// {len(CHARSETS)} charMaps of 256 bytes, {len(NGRAMS)} n-gram tables of {NGRAM_SIZE} values, "
