@@ -6,9 +6,21 @@
 // correct by one unit afterwards, through the epoch offset plus or minus one.
 #include "utmscale.h"
 
+#include <cstring>
+
 #include "cbuffer.h"
 
 namespace {
+
+// The number a C caller put in an enumeration argument. C may pass any int, but C++ reading
+// an enumeration outside its declared range is undefined, so the bits are read as an integer.
+template <typename Enum>
+int32_t rawValue(const Enum& e) {
+    static_assert(sizeof(Enum) == sizeof(int32_t), "enumerations are passed as 32-bit integers");
+    int32_t value;
+    std::memcpy(&value, &e, sizeof value);
+    return value;
+}
 
 constexpr int64_t kMin = INT64_MIN;
 constexpr int64_t kMax = INT64_MAX;
@@ -49,13 +61,14 @@ constexpr int64_t kScales[TIMESCALE_MAX_SCALE][TIMESCALE_VALUE_COUNT] = {
 // The row of a scale, or null (with U_ERR_ILLEGAL_ARGUMENT) when the caller's status is usable
 // but the scale is not one of ours. Negative enumerators are rejected as well as large ones:
 // both would index outside the table.
-const int64_t* rowOf(UDateTimeScale timeScale, UErrorCode* status) {
+const int64_t* rowOf(const UDateTimeScale& timeScale, UErrorCode* status) {
     if (!orv::isUsableStatus(status)) return nullptr;
-    if (int32_t(timeScale) < 0 || int32_t(timeScale) >= TIMESCALE_MAX_SCALE) {
+    const int32_t scale = rawValue(timeScale);
+    if (scale < 0 || scale >= TIMESCALE_MAX_SCALE) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return nullptr;
     }
-    return kScales[timeScale];
+    return kScales[scale];
 }
 
 }  // namespace
@@ -63,11 +76,12 @@ const int64_t* rowOf(UDateTimeScale timeScale, UErrorCode* status) {
 ORV_CAPI int64_t utmscale_getTimeScaleValue(UDateTimeScale timeScale, UTimeScaleValue value, UErrorCode* status) {
     const int64_t* row = rowOf(timeScale, status);
     if (row == nullptr) return 0;
-    if (int32_t(value) < 0 || int32_t(value) >= TIMESCALE_VALUE_COUNT) {
+    const int32_t column = rawValue(value);
+    if (column < 0 || column >= TIMESCALE_VALUE_COUNT) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return 0;
     }
-    return row[value];
+    return row[column];
 }
 
 ORV_CAPI int64_t utmscale_fromInt64(int64_t otherTime, UDateTimeScale timeScale, UErrorCode* status) {

@@ -17,6 +17,16 @@ int timescale_c_checks(void) {
         ++failures;
     }
     if (utmscale_fromInt64(0, TIMESCALE_MAX_SCALE, &status) != 0 || status != U_ERR_ILLEGAL_ARGUMENT) ++failures;
+    /* C may pass any int as an enumeration: negative ones must not index the table. */
+    status = U_OK;
+    if (utmscale_toInt64(0, (UDateTimeScale)-1, &status) != 0 || status != U_ERR_ILLEGAL_ARGUMENT) ++failures;
+    status = U_OK;
+    if (utmscale_getTimeScaleValue(TIMESCALE_MS_1970, (UTimeScaleValue)-1, &status) != 0 ||
+        status != U_ERR_ILLEGAL_ARGUMENT) {
+        ++failures;
+    }
+    status = U_OK;
+    if (utmscale_fromInt64(0, (UDateTimeScale)1000, &status) != 0 || status != U_ERR_ILLEGAL_ARGUMENT) ++failures;
     /* A NULL status is "do nothing", not a crash. */
     if (utmscale_toInt64(universal, TIMESCALE_MS_1970, NULL) != 0) ++failures;
     return failures;

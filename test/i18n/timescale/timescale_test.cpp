@@ -241,7 +241,8 @@ TEST(TimeScale, RoundsHalfAwayFromZero) {
 }
 
 TEST(TimeScale, BadArgumentsAndIncomingStatus) {
-    const UDateTimeScale kBadScales[] = {TIMESCALE_MAX_SCALE, UDateTimeScale(-1), UDateTimeScale(1000)};
+    // Negative scales and values, which only C can pass, are checked from C.
+    const UDateTimeScale kBadScales[] = {TIMESCALE_MAX_SCALE, UDateTimeScale(15)};
     for (UDateTimeScale scale : kBadScales) {
         UErrorCode s1 = U_OK, s2 = U_OK, s3 = U_OK;
         EXPECT_EQ(utmscale_getTimeScaleValue(scale, TIMESCALE_VALUE_UNITS, &s1), 0);
@@ -251,7 +252,7 @@ TEST(TimeScale, BadArgumentsAndIncomingStatus) {
         EXPECT_EQ(s2, U_ERR_ILLEGAL_ARGUMENT);
         EXPECT_EQ(s3, U_ERR_ILLEGAL_ARGUMENT);
     }
-    for (UTimeScaleValue value : {TIMESCALE_VALUE_COUNT, UTimeScaleValue(-1)}) {
+    for (UTimeScaleValue value : {TIMESCALE_VALUE_COUNT, UTimeScaleValue(15)}) {
         UErrorCode status = U_OK;
         EXPECT_EQ(utmscale_getTimeScaleValue(TIMESCALE_MS_1970, value, &status), 0);
         EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
