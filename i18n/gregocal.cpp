@@ -182,20 +182,22 @@ void GregorianCalendar::setGregorianChange(UDate date, UErrorCode& status) {
     if (day > maxDay) day = maxDay;
     if (day < minDay) day = minDay;
     const int32_t cutoverDay = (int32_t)day;
-    GregorianCalendar* cal = new GregorianCalendar(getTimeZone(), status);
+    // The cutover year comes from a calendar with the default cutover; its own fallback
+    // warnings about week data are no concern of the caller.
+    UErrorCode local = U_OK;
+    GregorianCalendar* cal = new GregorianCalendar(getTimeZone(), local);
     if (cal == nullptr) {
         status = U_ERR_MEMORY_ALLOCATION;
         return;
     }
-    if (U_FAILURE(status)) {
-        delete cal;
+    cal->setTime(date, local);
+    int32_t year = cal->get(UCAL_YEAR, local);
+    if (cal->get(UCAL_ERA, local) == BC) year = 1 - year;
+    delete cal;
+    if (U_FAILURE(local)) {
+        status = local;
         return;
     }
-    cal->setTime(date, status);
-    int32_t year = cal->get(UCAL_YEAR, status);
-    if (cal->get(UCAL_ERA, status) == BC) year = 1 - year;
-    delete cal;
-    if (U_FAILURE(status)) return;
     fGregorianCutover = date;
     fNormalizedGregorianCutover = cutoverDay * kOneDay;
     if (cutoverDay < 0 && fNormalizedGregorianCutover > 0) {

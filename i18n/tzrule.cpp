@@ -143,9 +143,14 @@ UBool AnnualTimeZoneRule::getStartInYear(int32_t year, int32_t prevRawOffset, in
     double day;
     int32_t delta;
     switch (rule.getDateRuleType()) {
-        case DateTimeRule::DOM:
-            day = Grego::fieldsToDay(year, month, rule.getRuleDayOfMonth());
+        case DateTimeRule::DOM: {
+            // A day beyond the month (February 29 in a common year) acts on its last day, as
+            // the simple zones' rules do, so that transitions and offsets agree.
+            int32_t dom = rule.getRuleDayOfMonth();
+            if (dom > Grego::monthLength(year, month)) dom = Grego::monthLength(year, month);
+            day = Grego::fieldsToDay(year, month, dom);
             break;
+        }
         case DateTimeRule::DOW:
             if (rule.getRuleWeekInMonth() > 0) {
                 day = Grego::fieldsToDay(year, month, 1) + 7.0 * (rule.getRuleWeekInMonth() - 1);
