@@ -263,8 +263,14 @@ ORV_CAPI const uint16_t* unorm_getFCDTrieIndex(UErrorCode* status) {
 //
 // The iterator holds one chunk: the normalised form of a run of source units that starts and
 // ends at normalisation boundaries, so that chunks normalise independently and their
-// concatenation is the normalised text whatever the chunking. The source iterator stands at
-// either end of the chunk's source units; reading past the chunk loads the neighbouring run.
+// concatenation is the normalised text whatever the chunking. Reading forwards, source units are
+// gathered a few hundred at a time into a pending buffer and carved into chunks: the longest
+// prefix that normalisation leaves unchanged becomes one chunk, a segment that changes becomes a
+// chunk of its own. Unchanged chunks correspond unit for unit to the source, so every position in
+// them has a source state; a changed chunk has states only at its ends. Reading backwards, the
+// gathered run becomes one chunk.
+//
+// The source iterator stands at the chunk's start, or after the chunk and the pending units.
 
 struct UNormIterator {};
 
@@ -279,13 +285,7 @@ public:
     UCharIterator* set(UCharIterator* src, const Normalizer2* n2) {
         src_ = src;
         n2_ = n2;
-        src_->move(src_, 0, UITER_START);
-        chunk_.remove();
-        pos_ = 0;
-        srcLength_ = 0;
-        srcAtLimit_ = true;
-        passthrough_ = true;
-        chunkIndex_ = 0;
+        toStart();
         totalLength_ = -1;
         api_.length = api_.start = api_.index = api_.limit = api_.reservedField = 0;
         api_.getIndex = getIndexFn;
@@ -308,9 +308,13 @@ private:
         return static_cast<NormIterator*>(const_cast<void*>(iter->context));
     }
 
+    // Where the source stands relative to the chunk's start.
+    int32_t sourceOffset() const { return srcAtLimit_ ? srcLength_ + pending_.length() : 0; }
+
     void sourceToStart() {
         if (srcAtLimit_) {
-            src_->move(src_, -srcLength_, UITER_CURRENT);
+            src_->move(src_, -sourceOffset(), UITER_CURRENT);
+            pending_.remove();
             srcAtLimit_ = false;
         }
     }
@@ -321,6 +325,14 @@ private:
         }
     }
 
+    void clearChunk() {
+        chunk_.remove();
+        pending_.remove();
+        pos_ = srcLength_ = 0;
+        srcAtLimit_ = passthrough_ = true;
+    }
+
+    // chunk_ := normalised units (delivered as they are when memory runs out).
     void setChunk(const UnicodeString& units) {
         UErrorCode status = U_OK;
         n2_->normalize(units, chunk_, status);
@@ -329,22 +341,48 @@ private:
         srcLength_ = units.length();
     }
 
-    // The chunk after this one; false (nothing changed) at the end of the text.
-    bool loadNext() {
-        sourceToLimit();
-        scratch_.remove();
-        UChar32 c = uiter_next32(src_);
-        if (c < 0) return false;
-        scratch_.append(c);
-        while ((c = uiter_next32(src_)) >= 0) {
-            if (scratch_.length() >= kChunkUnits && n2_->hasBoundaryBefore(c)) {
+    // Reads source code points into pending_ up to a boundary after at least kChunkUnits units.
+    // (Units go through a local array: appending them one by one to the string cost more than
+    // everything else the iterator does.)
+    void gather() {
+        UChar units[kChunkUnits];
+        int32_t n = 0, before = pending_.length();
+        for (UChar32 c; (c = uiter_next32(src_)) >= 0;) {
+            if (pending_.length() + n >= kChunkUnits && n2_->hasBoundaryBefore(c)) {
                 uiter_previous32(src_);
                 break;
             }
-            scratch_.append(c);
+            if (n > kChunkUnits - 2) {
+                pending_.append(units, n);
+                n = 0;
+            }
+            U16_APPEND_UNSAFE(units, n, c);
         }
+        pending_.append(units, n);
+        gathered_ += pending_.length() - before;
+    }
+
+    // The chunk after this one; false (nothing changed) at the end of the text.
+    bool loadNext() {
+        sourceToLimit();
+        if (pending_.isEmpty()) gather();
+        if (pending_.isEmpty()) return false;
         if (chunkIndex_ >= 0) chunkIndex_ += chunk_.length();
-        setChunk(scratch_);
+        UErrorCode status = U_OK;
+        int32_t span = n2_->spanQuickCheckYes(pending_, status);
+        if (span > 0) {
+            chunk_.setTo(pending_, 0, span);
+            passthrough_ = true;
+            srcLength_ = span;
+        } else {
+            // One segment that normalisation changes (or may change).
+            int32_t end = U16_LENGTH(pending_.char32At(0));
+            while (end < pending_.length() && !n2_->hasBoundaryBefore(pending_.char32At(end))) {
+                end += U16_LENGTH(pending_.char32At(end));
+            }
+            setChunk(UnicodeString(pending_, 0, end));
+        }
+        pending_.remove(0, srcLength_);
         pos_ = 0;
         return true;
     }
@@ -352,20 +390,20 @@ private:
     // The chunk before this one; false (nothing changed) at the start of the text.
     bool loadPrevious() {
         sourceToStart();
-        scratch_.remove();
+        UnicodeString reversed;
         UChar32 c;
         while ((c = uiter_previous32(src_)) >= 0) {
             if (c > 0xFFFF) {
-                scratch_.append(U16_TRAIL(c));
-                scratch_.append(U16_LEAD(c));
+                reversed.append(U16_TRAIL(c));
+                reversed.append(U16_LEAD(c));
             } else {
-                scratch_.append((UChar)c);
+                reversed.append((UChar)c);
             }
-            if (scratch_.length() >= kChunkUnits && n2_->hasBoundaryBefore(c)) break;
+            if (reversed.length() >= kChunkUnits && n2_->hasBoundaryBefore(c)) break;
         }
-        if (scratch_.isEmpty()) return false;
+        if (reversed.isEmpty()) return false;
         UnicodeString units;
-        for (int32_t i = scratch_.length(); i > 0;) units.append(scratch_.charAt(--i));
+        for (int32_t i = reversed.length(); i > 0;) units.append(reversed.charAt(--i));
         setChunk(units);
         if (chunkIndex_ >= 0) chunkIndex_ -= chunk_.length();
         pos_ = chunk_.length();
@@ -402,9 +440,7 @@ private:
 
     void toStart() {
         src_->move(src_, 0, UITER_START);
-        chunk_.remove();
-        pos_ = srcLength_ = 0;
-        srcAtLimit_ = passthrough_ = true;
+        clearChunk();
         chunkIndex_ = 0;
     }
 
@@ -412,16 +448,19 @@ private:
     // current index is unknown.
     int32_t totalLength() {
         if (totalLength_ >= 0 || chunkIndex_ < 0) return totalLength_;
-        UnicodeString chunk(chunk_);
+        UnicodeString chunk(chunk_), pending;
         int32_t pos = pos_, srcLength = srcLength_;
         int64_t chunkIndex = chunkIndex_;
         bool passthrough = passthrough_;
         sourceToLimit();
-        int64_t advanced = 0;
-        while (loadNext()) advanced += srcLength_;
+        pending = pending_;
+        gathered_ = 0;
+        while (loadNext()) {
+        }
         totalLength_ = (int32_t)(chunkIndex_ + chunk_.length());
-        src_->move(src_, (int32_t)-advanced, UITER_CURRENT);
+        src_->move(src_, (int32_t)-gathered_, UITER_CURRENT);
         chunk_ = chunk;
+        pending_ = pending;
         pos_ = pos;
         srcLength_ = srcLength;
         chunkIndex_ = chunkIndex;
@@ -458,9 +497,7 @@ private:
         case UITER_LENGTH: {
             int32_t total = totalLength();
             src_->move(src_, 0, UITER_LIMIT);
-            chunk_.remove();
-            pos_ = srcLength_ = 0;
-            srcAtLimit_ = passthrough_ = true;
+            clearChunk();
             chunkIndex_ = total;
             break;
         }
@@ -482,7 +519,7 @@ private:
         } else {
             return UITER_NO_STATE;
         }
-        int32_t at = srcAtLimit_ ? srcLength_ : 0;
+        int32_t at = sourceOffset();
         src_->move(src_, offset - at, UITER_CURRENT);
         uint32_t s = src_->getState(src_);
         src_->move(src_, at - offset, UITER_CURRENT);
@@ -493,9 +530,7 @@ private:
         if (status == nullptr || U_FAILURE(*status)) return;
         src_->setState(src_, state, status);
         if (U_FAILURE(*status)) return;
-        chunk_.remove();
-        pos_ = srcLength_ = 0;
-        srcAtLimit_ = passthrough_ = true;
+        clearChunk();
         chunkIndex_ = -1;
     }
 
@@ -505,7 +540,7 @@ private:
     }
     static UBool hasNextFn(UCharIterator* iter) {
         NormIterator* n = self(iter);
-        if (n->pos_ < n->chunk_.length()) return TRUE;
+        if (n->pos_ < n->chunk_.length() || !n->pending_.isEmpty()) return TRUE;
         n->sourceToLimit();
         return n->src_->hasNext(n->src_);
     }
@@ -527,12 +562,13 @@ private:
     UCharIterator* src_ = nullptr;
     const Normalizer2* n2_ = nullptr;
     UnicodeString chunk_;    // normalised form of the source units [chunk start, + srcLength_)
-    UnicodeString scratch_;  // source units being gathered
+    UnicodeString pending_;  // source units read after the chunk (reading forwards)
     int32_t pos_ = 0;        // in chunk_
     int32_t srcLength_ = 0;
-    bool srcAtLimit_ = true;   // the source stands at the end of the chunk's units, else at their start
+    bool srcAtLimit_ = true;   // the source stands after the chunk and pending_, else at the chunk start
     bool passthrough_ = true;  // chunk_ equals its source units
     int64_t chunkIndex_ = 0;   // normalised index of chunk_[0]; -1 unknown
+    int64_t gathered_ = 0;     // source units gathered, for coming back after a look ahead
     int32_t totalLength_ = -1;
     bool allocated_;
 };

@@ -758,15 +758,16 @@ TEST(ResourceBundleFactoryDefaultPackage, ListsTheInstalledLocales) {
     UErrorCode status = U_OK;
     const UHashtable* supported = factory.getSupportedIDs(status);
     ASSERT_NE(supported, nullptr) << u_errorName(status);
-    UResourceNames* names = ures_openAvailableLocales(nullptr, &status);
+    UEnumeration* names = ures_openAvailableLocales(nullptr, &status);
     ASSERT_TRUE(U_SUCCESS(status));
-    EXPECT_EQ(uhash_count(supported), ures_countNames(names));
-    for (int32_t i = 0; i < ures_countNames(names); ++i) {
-        UnicodeString listed(ures_getName(names, i)), id;
+    int32_t listedCount = 0;
+    for (const char* name; (name = uenum_next(names, nullptr, &status)) != nullptr; ++listedCount) {
+        UnicodeString listed(name), id;
         LocaleUtility::canonicalLocaleString(&listed, id);
-        EXPECT_NE(uhash_get(supported, &id), nullptr) << ures_getName(names, i);
+        EXPECT_NE(uhash_get(supported, &id), nullptr) << name;
     }
-    ures_closeNames(names);
+    EXPECT_EQ(uhash_count(supported), listedCount);
+    uenum_close(names);
     UnicodeString root(""), swiss("de_CH");
     EXPECT_EQ(uhash_get(supported, &root), nullptr) << "the root is not an installed locale";
     ASSERT_NE(uhash_get(supported, &swiss), nullptr);

@@ -1,50 +1,21 @@
-// Allocation failure: this program's uprv_malloc/uprv_realloc take precedence over the
-// library's in dynamic symbol lookup, so the text-access code allocates through them. While a
-// FailFrom guard is alive, every allocation from its n-th on fails. Each operation runs with
+// Allocation failure in text access (the injector is support/failing_alloc.h). Each operation runs with
 // the 1st, 2nd, ... allocation failing until it runs clean; a failure must be reported as
 // U_ERR_MEMORY_ALLOCATION, leave the source intact and leak nothing (checked under ASan).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <functional>
 #include <memory>
 
 #include "chariter.h"
 #include "cmemory.h"
+#include "support/failing_alloc.h"
 #include "text_test_util.h"
 #include "utext.h"
 
 namespace {
-int64_t gCount = 0;
-int64_t gFailFrom = -1;
-
-bool refuse() {
-    ++gCount;
-    return gFailFrom >= 0 && gCount >= gFailFrom;
-}
-
-class FailFrom {
-public:
-    explicit FailFrom(int64_t nth) { gFailFrom = gCount + nth; }
-    ~FailFrom() { gFailFrom = -1; }
-};
+// Every allocation from the n-th on fails while the guard lives.
+using FailFrom = testalloc::FailingAllocations;
 }  // namespace
-
-ORV_CAPI void* uprv_malloc(size_t size) {
-    if (size == 0 || refuse()) return nullptr;
-    return malloc(size);
-}
-
-ORV_CAPI void* uprv_realloc(void* memory, size_t size) {
-    if (size == 0) {
-        free(memory);
-        return nullptr;
-    }
-    if (refuse()) return nullptr;
-    return realloc(memory, size);
-}
-
-ORV_CAPI void uprv_free(void* memory) { free(memory); }
 
 namespace {
 

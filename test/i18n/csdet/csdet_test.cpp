@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/containers/failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "csdetect.h"
 #include "ucln.h"
 #include "ucnv.h"
