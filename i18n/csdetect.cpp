@@ -20,16 +20,21 @@ ORV_NAMESPACE_BEGIN
 
 namespace {
 
+constexpr int32_t kGroupCount = 12;  // byte maps of the single-byte recognizers
+
 struct RecognizerList : public UMemory {
     CharsetRecognizer* recognizers[CharsetDetector::kRecognizerCount];
     const char* names[CharsetDetector::kRecognizerCount];
+    NGramGroup* groups[kGroupCount];
 
     RecognizerList() {
         for (auto& r : recognizers) r = nullptr;
         for (auto& n : names) n = nullptr;
+        for (auto& g : groups) g = nullptr;
     }
     ~RecognizerList() {
         for (auto* r : recognizers) delete r;
+        for (auto* g : groups) delete g;
     }
 };
 
@@ -40,10 +45,22 @@ UBool csdet_cleanup() {
     return TRUE;
 }
 
-CharsetRecognizer* sbcs(const char* name, const char* nameWithC1, const char* language, const int32_t* ngrams,
-                        const uint8_t* charMap, uint8_t space = 0x20) {
-    return new CharsetRecog_sbcs(name, nameWithC1, language, ngrams, charMap, space);
-}
+/** Builds the single-byte recognizers of one byte map over a new group. */
+class GroupBuilder {
+public:
+    GroupBuilder(RecognizerList* list, int32_t& groups, const uint8_t* charMap, uint8_t space = 0x20)
+        : group_(new NGramGroup(charMap, space)) {
+        list->groups[groups++] = group_;
+    }
+    CharsetRecognizer* sbcs(const char* name, const char* nameWithC1, const char* language, const int32_t* ngrams) {
+        if (group_ == nullptr) return nullptr;
+        const int32_t table = group_->addTable(ngrams);
+        return table < 0 ? nullptr : new CharsetRecog_sbcs(name, nameWithC1, language, group_, table);
+    }
+
+private:
+    NGramGroup* group_;
+};
 
 // Keep in list order: the order decides ties and the enumeration of names.
 RecognizerList* buildList() {
@@ -56,33 +73,37 @@ RecognizerList* buildList() {
     r[n++] = new CharsetRecog_UTF_16_LE();
     r[n++] = new CharsetRecog_UTF_32_BE();
     r[n++] = new CharsetRecog_UTF_32_LE();
+    int32_t g = 0;
     const char* const latin1 = "ISO-8859-1";
     const char* const cp1252 = "windows-1252";
-    r[n++] = sbcs(latin1, cp1252, "en", gNGrams_8859_1_en, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "da", gNGrams_8859_1_da, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "de", gNGrams_8859_1_de, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "es", gNGrams_8859_1_es, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "fr", gNGrams_8859_1_fr, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "it", gNGrams_8859_1_it, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "nl", gNGrams_8859_1_nl, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "no", gNGrams_8859_1_no, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "pt", gNGrams_8859_1_pt, gCharMap_8859_1);
-    r[n++] = sbcs(latin1, cp1252, "sv", gNGrams_8859_1_sv, gCharMap_8859_1);
+    GroupBuilder l1(list, g, gCharMap_8859_1);
+    r[n++] = l1.sbcs(latin1, cp1252, "en", gNGrams_8859_1_en);
+    r[n++] = l1.sbcs(latin1, cp1252, "da", gNGrams_8859_1_da);
+    r[n++] = l1.sbcs(latin1, cp1252, "de", gNGrams_8859_1_de);
+    r[n++] = l1.sbcs(latin1, cp1252, "es", gNGrams_8859_1_es);
+    r[n++] = l1.sbcs(latin1, cp1252, "fr", gNGrams_8859_1_fr);
+    r[n++] = l1.sbcs(latin1, cp1252, "it", gNGrams_8859_1_it);
+    r[n++] = l1.sbcs(latin1, cp1252, "nl", gNGrams_8859_1_nl);
+    r[n++] = l1.sbcs(latin1, cp1252, "no", gNGrams_8859_1_no);
+    r[n++] = l1.sbcs(latin1, cp1252, "pt", gNGrams_8859_1_pt);
+    r[n++] = l1.sbcs(latin1, cp1252, "sv", gNGrams_8859_1_sv);
     const char* const latin2 = "ISO-8859-2";
     const char* const cp1250 = "windows-1250";
-    r[n++] = sbcs(latin2, cp1250, "cs", gNGrams_8859_2_cs, gCharMap_8859_2);
-    r[n++] = sbcs(latin2, cp1250, "hu", gNGrams_8859_2_hu, gCharMap_8859_2);
-    r[n++] = sbcs(latin2, cp1250, "pl", gNGrams_8859_2_pl, gCharMap_8859_2);
-    r[n++] = sbcs(latin2, cp1250, "ro", gNGrams_8859_2_ro, gCharMap_8859_2);
-    r[n++] = sbcs("ISO-8859-5", nullptr, "ru", gNGrams_8859_5_ru, gCharMap_8859_5);
-    r[n++] = sbcs("ISO-8859-6", nullptr, "ar", gNGrams_8859_6_ar, gCharMap_8859_6);
-    r[n++] = sbcs("ISO-8859-7", "windows-1253", "el", gNGrams_8859_7_el, gCharMap_8859_7);
-    r[n++] = sbcs("ISO-8859-8-I", "windows-1255", "he", gNGrams_8859_8_I_he, gCharMap_8859_8);
-    r[n++] = sbcs("ISO-8859-8", "windows-1255", "he", gNGrams_8859_8_he, gCharMap_8859_8);
-    r[n++] = sbcs("windows-1251", nullptr, "ru", gNGrams_windows_1251, gCharMap_windows_1251);
-    r[n++] = sbcs("windows-1256", nullptr, "ar", gNGrams_windows_1256, gCharMap_windows_1256);
-    r[n++] = sbcs("KOI8-R", nullptr, "ru", gNGrams_KOI8_R, gCharMap_KOI8_R);
-    r[n++] = sbcs("ISO-8859-9", "windows-1254", "tr", gNGrams_8859_9_tr, gCharMap_8859_9);
+    GroupBuilder l2(list, g, gCharMap_8859_2);
+    r[n++] = l2.sbcs(latin2, cp1250, "cs", gNGrams_8859_2_cs);
+    r[n++] = l2.sbcs(latin2, cp1250, "hu", gNGrams_8859_2_hu);
+    r[n++] = l2.sbcs(latin2, cp1250, "pl", gNGrams_8859_2_pl);
+    r[n++] = l2.sbcs(latin2, cp1250, "ro", gNGrams_8859_2_ro);
+    r[n++] = GroupBuilder(list, g, gCharMap_8859_5).sbcs("ISO-8859-5", nullptr, "ru", gNGrams_8859_5_ru);
+    r[n++] = GroupBuilder(list, g, gCharMap_8859_6).sbcs("ISO-8859-6", nullptr, "ar", gNGrams_8859_6_ar);
+    r[n++] = GroupBuilder(list, g, gCharMap_8859_7).sbcs("ISO-8859-7", "windows-1253", "el", gNGrams_8859_7_el);
+    GroupBuilder hebrew(list, g, gCharMap_8859_8);
+    r[n++] = hebrew.sbcs("ISO-8859-8-I", "windows-1255", "he", gNGrams_8859_8_I_he);
+    r[n++] = hebrew.sbcs("ISO-8859-8", "windows-1255", "he", gNGrams_8859_8_he);
+    r[n++] = GroupBuilder(list, g, gCharMap_windows_1251).sbcs("windows-1251", nullptr, "ru", gNGrams_windows_1251);
+    r[n++] = GroupBuilder(list, g, gCharMap_windows_1256).sbcs("windows-1256", nullptr, "ar", gNGrams_windows_1256);
+    r[n++] = GroupBuilder(list, g, gCharMap_KOI8_R).sbcs("KOI8-R", nullptr, "ru", gNGrams_KOI8_R);
+    r[n++] = GroupBuilder(list, g, gCharMap_8859_9).sbcs("ISO-8859-9", "windows-1254", "tr", gNGrams_8859_9_tr);
     r[n++] = new CharsetRecog_sjis();
     r[n++] = new CharsetRecog_gb_18030();
     r[n++] = new CharsetRecog_euc_jp();
@@ -91,10 +112,12 @@ RecognizerList* buildList() {
     r[n++] = new CharsetRecog_2022JP();
     r[n++] = new CharsetRecog_2022KR();
     r[n++] = new CharsetRecog_2022CN();
-    r[n++] = sbcs("IBM424_rtl", nullptr, "he", gNGrams_IBM424_he_rtl, gCharMap_IBM424, 0x40);
-    r[n++] = sbcs("IBM424_ltr", nullptr, "he", gNGrams_IBM424_he_ltr, gCharMap_IBM424, 0x40);
-    r[n++] = sbcs("IBM420_rtl", nullptr, "ar", gNGrams_IBM420_ar_rtl, gCharMap_IBM420, 0x40);
-    r[n++] = sbcs("IBM420_ltr", nullptr, "ar", gNGrams_IBM420_ar_ltr, gCharMap_IBM420, 0x40);
+    GroupBuilder ibm424(list, g, gCharMap_IBM424, 0x40);
+    r[n++] = ibm424.sbcs("IBM424_rtl", nullptr, "he", gNGrams_IBM424_he_rtl);
+    r[n++] = ibm424.sbcs("IBM424_ltr", nullptr, "he", gNGrams_IBM424_he_ltr);
+    GroupBuilder ibm420(list, g, gCharMap_IBM420, 0x40);
+    r[n++] = ibm420.sbcs("IBM420_rtl", nullptr, "ar", gNGrams_IBM420_ar_rtl);
+    r[n++] = ibm420.sbcs("IBM420_ltr", nullptr, "ar", gNGrams_IBM420_ar_ltr);
     for (int32_t i = 0; i < CharsetDetector::kRecognizerCount; ++i) {
         if (r[i] == nullptr) {
             delete list;

@@ -1,6 +1,7 @@
 // Single-byte charset recognition by frequent three-letter sequences. Each recognizer pairs a
 // charset's byte map (letters folded to lower case, everything else to its space byte) with one
-// language's table of its 64 most frequent sequences.
+// language's table of its 64 most frequent sequences. The recognizers of one byte map share a
+// group, so that the bytes are walked once per map rather than once per language.
 #ifndef CSRSBCS_H
 #define CSRSBCS_H
 
@@ -9,23 +10,48 @@
 #ifdef __cplusplus
 ORV_NAMESPACE_BEGIN
 
-/** The n-gram walk over the examined bytes: the share of sequences found in a table. */
-class NGramParser : public UMemory {
+/**
+ * The n-gram tables of the recognizers that share one byte map, with an index over all of
+ * them: one walk over the examined bytes counts the hits of every table at once (the ten
+ * ISO-8859-1 languages differ only in their tables).
+ */
+class NGramGroup : public UMemory {
 public:
-    /** `ngrams` holds kNGramTableSize sorted values; `spaceByte` is the byte map's space. */
-    NGramParser(const int32_t* ngrams, const uint8_t* charMap, uint8_t spaceByte);
-    /** Confidence 0..100 for the examined bytes of `input`. */
-    int32_t parse(const InputText* input);
+    static constexpr int32_t kMaxTables = 16;
+
+    NGramGroup(const uint8_t* charMap, uint8_t spaceByte);
+    /** Adds a table of kNGramTableSize sorted values; returns its index, -1 when full. */
+    int32_t addTable(const int32_t* ngrams);
+    const uint8_t* charMap() const { return charMap_; }
+    uint8_t spaceByte() const { return spaceByte_; }
+    int32_t tableCount() const { return tableCount_; }
+    /** Bit i set: the value is in table i. */
+    uint32_t tablesWith(uint32_t ngram) const;
 
 private:
-    void addByte(uint8_t b);
+    static constexpr int32_t kSlots = 1024;  // a power of two above kMaxTables * 64 / 1.5
+    static uint32_t slotOf(uint32_t ngram) { return (ngram * 0x9E3779B1u) >> 22; }
 
-    const int32_t* ngrams_;
     const uint8_t* charMap_;
     uint8_t spaceByte_;
-    uint32_t ngram_;
-    int32_t hits_;
-    int32_t lookups_;
+    int32_t tableCount_;
+    uint32_t keys_[kSlots];    // 0: empty (a table value always has three non-zero bytes)
+    uint16_t masks_[kSlots];
+};
+
+/**
+ * The n-gram walk over the examined bytes: bytes pass through the byte map, a run of spaces
+ * counts once, a final space closes the last word; each three-byte value is looked up in every
+ * table of the group. The results are kept in the input for the other recognizers of the group.
+ */
+class NGramParser : public UMemory {
+public:
+    explicit NGramParser(const NGramGroup* group) : group_(group) {}
+    /** Hits per table and the number of lookups, into the input's cache. */
+    void parse(const InputText* input) const;
+
+private:
+    const NGramGroup* group_;
 };
 
 /**
@@ -35,8 +61,9 @@ private:
  */
 class ORV_I18N_API CharsetRecog_sbcs : public CharsetRecognizer {
 public:
-    CharsetRecog_sbcs(const char* name, const char* nameWithC1, const char* language, const int32_t* ngrams,
-                      const uint8_t* charMap, uint8_t spaceByte);
+    /** `table` is the index of the recognizer's n-gram table in `group` (which it does not own). */
+    CharsetRecog_sbcs(const char* name, const char* nameWithC1, const char* language, const NGramGroup* group,
+                      int32_t table);
     ~CharsetRecog_sbcs() override;
     const char* getName() const override;
     const char* getName(const InputText& input) const override;
@@ -44,15 +71,14 @@ public:
     int32_t match(const InputText* input) const override;
 
 protected:
-    int32_t match_sbcs(const InputText* input, const int32_t ngrams[], const uint8_t charMap[]) const;
+    int32_t match_sbcs(const InputText* input, const NGramGroup* group, int32_t table) const;
 
 private:
     const char* name_;
     const char* nameWithC1_;
     const char* language_;
-    const int32_t* ngrams_;
-    const uint8_t* charMap_;
-    uint8_t spaceByte_;
+    const NGramGroup* group_;
+    int32_t table_;
 };
 
 ORV_NAMESPACE_END

@@ -15,7 +15,8 @@ constexpr int32_t kLongRaw = 600;
 }  // namespace
 
 InputText::InputText(UErrorCode& status)
-    : examinedBytes(static_cast<uint8_t*>(uprv_malloc(kBufferSize))),
+    : ngramCounts{nullptr, {}, 0},
+      examinedBytes(static_cast<uint8_t*>(uprv_malloc(kBufferSize))),
       examinedLength(0),
       byteCounts(static_cast<uint16_t*>(uprv_malloc(256 * sizeof(uint16_t)))),
       hasC1Bytes(FALSE),
@@ -87,6 +88,7 @@ void InputText::MungeInput(UBool stripTags) {
         if (kept > 0) std::memcpy(examinedBytes, rawInput, static_cast<size_t>(kept));
     }
     examinedLength = kept;
+    ngramCounts.group = nullptr;
 
     std::memset(byteCounts, 0, 256 * sizeof(uint16_t));
     for (int32_t i = 0; i < examinedLength; ++i) ++byteCounts[examinedBytes[i]];

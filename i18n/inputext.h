@@ -37,6 +37,17 @@ public:
      */
     void MungeInput(UBool stripTags);
 
+    /**
+     * The n-gram hits of the last group of single-byte recognizers that walked these bytes
+     * (group null: none yet); reset by MungeInput.
+     */
+    struct NGramCounts {
+        const void* group;
+        int32_t hits[16];
+        int32_t lookups;
+    };
+    mutable NGramCounts ngramCounts;
+
     uint8_t* examinedBytes;
     int32_t examinedLength;
     uint16_t* byteCounts;
