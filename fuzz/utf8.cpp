@@ -81,7 +81,7 @@ void utf16Side(const UChar* u, int32_t n) {
     int32_t m = -1;
     u_strFromUTF32(back.data(), n + 1, &m, utf32.data(), points, &status);
     check(status == U_OK && m <= n);
-    if (subs == 0) check(m == n && memcmp(back.data(), u, size_t(n) * 2) == 0);
+    if (subs == 0) check(m == n && (n == 0 || memcmp(back.data(), u, size_t(n) * 2) == 0));
 }
 }  // namespace
 

@@ -9,14 +9,12 @@
 
 namespace {
 
-// The end of a NUL-terminated text, once it is needed.
+// The end of a NUL-terminated text, once it is needed. While the iterator reads its side
+// buffer, `flags` describe that buffer and `origFlags` the main text, whose end is wanted here.
 void computeEnd(collIterate* s) {
-    if ((s->flags & UCOL_ITER_HASLEN) != 0) return;
-    if ((s->flags & UCOL_ITER_INNORMBUF) != 0) {
-        s->origFlags |= UCOL_ITER_HASLEN;
-    } else {
-        s->flags |= UCOL_ITER_HASLEN;
-    }
+    uint8_t& mainFlags = (s->flags & UCOL_ITER_INNORMBUF) != 0 ? s->origFlags : s->flags;
+    if ((mainFlags & UCOL_ITER_HASLEN) != 0) return;
+    mainFlags |= UCOL_ITER_HASLEN;
     s->endp = s->string + u_strlen(s->string);
 }
 
