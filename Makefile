@@ -29,6 +29,9 @@ demo: build
 	@scripts/demo $(BUILD)/bin/orv
 
 bench: build
+	@scripts/bootstrap bench
+	@$(call configure,$(BUILD),)
+	@cmake --build $(BUILD) -j $(JOBS)
 	@scripts/run-bench $(BUILD)
 
 fuzz:

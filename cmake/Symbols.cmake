@@ -19,6 +19,21 @@ function(orv_generate_rename_header headers output)
     VERBATIM)
 endfunction()
 
+# orv_objects(target SOURCES...) : the sources of a library, compiled once as an object library
+# with the library's settings. The library links these objects, and so can a build-time tool
+# that must not depend on the data library (the collation root generator).
+function(orv_objects target)
+  add_library(${target} OBJECT ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${target} PUBLIC ${ORV_INCLUDE_DIRS})
+  add_dependencies(${target} orv_rename)
+  orv_warnings(${target})
+endfunction()
+
 # orv_library(target SOURCES... ) : one of the three shared libraries.
 function(orv_library target)
   add_library(${target} SHARED ${ARGN})

@@ -39,6 +39,7 @@
 #define URES_H
 
 #include "ulocdatatype.h"
+#include "uenum.h"
 #include "utypes.h"
 
 typedef struct UResourceBundle UResourceBundle;
@@ -146,22 +147,18 @@ ORV_CAPI int32_t ures_getFunctionalEquivalent(char* result, int32_t capacity, co
                                               const char* resName, const char* keyword, const char* locale,
                                               UBool* isAvailable, UBool omitDefault, UErrorCode* status);
 
-/* A list of names, owned by the caller (ures_closeNames). */
-typedef struct UResourceNames UResourceNames;
-ORV_CAPI int32_t ures_countNames(const UResourceNames* names);
-/** The name at `index`, NULL outside the list. */
-ORV_CAPI const char* ures_getName(const UResourceNames* names, int32_t index);
-ORV_CAPI void ures_closeNames(UResourceNames* names);
-
 /**
  * Every value of a keyword across a package: the keys of the table `key` (e.g. "collations")
  * in the root and in each installed locale's bundle, whose items are tables, excluding
  * "default" and keys beginning with "private-"; sorted, without duplicates.
  */
-ORV_CAPI UResourceNames* ures_getKeywordValues(const char* packageName, const char* key, UErrorCode* status);
+ORV_CAPI UEnumeration* ures_getKeywordValues(const char* packageName, const char* key, UErrorCode* status);
 
-/** The package's installed locales: the keys of "InstalledLocales" in its res_index, in order. */
-ORV_CAPI UResourceNames* ures_openAvailableLocales(const char* packageName, UErrorCode* status);
+/**
+ * The package's installed locales: the keys of "InstalledLocales" in its res_index, in order.
+ * Both lists are enumerations owned by the caller (uenum_close).
+ */
+ORV_CAPI UEnumeration* ures_openAvailableLocales(const char* packageName, UErrorCode* status);
 
 /**
  * One string of a locale with fallback at every level: tableKey, then subTableKey (skipped when

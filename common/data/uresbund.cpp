@@ -877,12 +877,71 @@ ORV_CAPI const UChar* ures_getNextString(UResourceBundle* resB, int32_t* len, co
 
 /* ---- lists of names ---- */
 
+
 struct UResourceNames {
     int32_t count;
     char** names;  // followed by the strings, in the same allocation
 };
 
 namespace {
+
+// An enumeration over a block of names, which it owns.
+struct NamesCursor {
+    UResourceNames* names;
+    int32_t next;
+};
+
+void namesClose(UEnumeration* en) {
+    NamesCursor* cursor = static_cast<NamesCursor*>(en->context);
+    uprv_free(cursor->names);
+    uprv_free(cursor);
+    uprv_free(en);
+}
+
+int32_t namesCount(UEnumeration* en, UErrorCode* status) {
+    return U_FAILURE(*status) ? 0 : static_cast<NamesCursor*>(en->context)->names->count;
+}
+
+const char* namesNext(UEnumeration* en, int32_t* resultLength, UErrorCode* status) {
+    NamesCursor* cursor = static_cast<NamesCursor*>(en->context);
+    if (U_FAILURE(*status) || cursor->next >= cursor->names->count) {
+        if (resultLength != nullptr) *resultLength = 0;
+        return nullptr;
+    }
+    const char* name = cursor->names->names[cursor->next++];
+    if (resultLength != nullptr) *resultLength = int32_t(strlen(name));
+    return name;
+}
+
+void namesReset(UEnumeration* en, UErrorCode* status) {
+    if (U_SUCCESS(*status)) static_cast<NamesCursor*>(en->context)->next = 0;
+}
+
+UEnumeration* namesEnumeration(UResourceNames* names, UErrorCode* status) {
+    if (names == nullptr || U_FAILURE(*status)) {
+        uprv_free(names);
+        return nullptr;
+    }
+    UEnumeration* en = static_cast<UEnumeration*>(uprv_malloc(sizeof(UEnumeration)));
+    NamesCursor* cursor = static_cast<NamesCursor*>(uprv_malloc(sizeof(NamesCursor)));
+    if (en == nullptr || cursor == nullptr) {
+        uprv_free(en);
+        uprv_free(cursor);
+        uprv_free(names);
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    cursor->names = names;
+    cursor->next = 0;
+    en->baseContext = nullptr;
+    en->context = cursor;
+    en->close = namesClose;
+    en->count = namesCount;
+    en->uNext = uenum_unextDefault;
+    en->next = namesNext;
+    en->reset = namesReset;
+    return en;
+}
 
 UResourceNames* makeNames(const std::vector<std::string>& names, UErrorCode* status) {
     size_t bytes = sizeof(UResourceNames) + names.size() * sizeof(char*);
@@ -926,15 +985,7 @@ bool installedLocales(const std::string& package, std::vector<std::string>& out,
 
 }  // namespace
 
-ORV_CAPI int32_t ures_countNames(const UResourceNames* names) { return names == nullptr ? 0 : names->count; }
-
-ORV_CAPI const char* ures_getName(const UResourceNames* names, int32_t index) {
-    return names == nullptr || index < 0 || index >= names->count ? nullptr : names->names[index];
-}
-
-ORV_CAPI void ures_closeNames(UResourceNames* names) { uprv_free(names); }
-
-ORV_CAPI UResourceNames* ures_openAvailableLocales(const char* packageName, UErrorCode* status) {
+ORV_CAPI UEnumeration* ures_openAvailableLocales(const char* packageName, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return nullptr;
     }
@@ -946,10 +997,10 @@ ORV_CAPI UResourceNames* ures_openAvailableLocales(const char* packageName, UErr
     if (!installedLocales(packageOf(packageName), names, *status)) {
         return nullptr;
     }
-    return makeNames(names, status);
+    return namesEnumeration(makeNames(names, status), status);
 }
 
-ORV_CAPI UResourceNames* ures_getKeywordValues(const char* packageName, const char* key, UErrorCode* status) {
+ORV_CAPI UEnumeration* ures_getKeywordValues(const char* packageName, const char* key, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) {
         return nullptr;
     }
@@ -991,7 +1042,7 @@ ORV_CAPI UResourceNames* ures_getKeywordValues(const char* packageName, const ch
             }
         }
     }
-    return makeNames(std::vector<std::string>(values.begin(), values.end()), status);
+    return namesEnumeration(makeNames(std::vector<std::string>(values.begin(), values.end()), status), status);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The Normalizer2 instances: one class, an algorithm set (Normalizer2Impl) with a mode, twelve
-// constant objects (three data sets by four modes) and a no-op one. They are constant-initialised,
-// so they exist before any other static constructor runs and need no lock or clean-up.
+// constant objects (three data sets by four modes) and a no-op one. They are constant-initialised
+// and never destroyed, so they exist before any static constructor runs and after every static
+// destructor, and need no lock or clean-up.
 #include "normalizer2.h"
 
 #include <cstring>
@@ -175,22 +176,36 @@ public:
 
 ORV_DEFINE_RTTI(NoopNormalizer2)
 
-// Indexed by data set (nfc, nfkc, nfkc_cf), then by UNormalization2Mode.
-const Normalizer2WithImpl gInstances[3][4] = {
-    {{gNormImplNfc, NORM_COMPOSE}, {gNormImplNfc, NORM_DECOMPOSE}, {gNormImplNfc, NORM_FCD},
-     {gNormImplNfc, NORM_COMPOSE_CONTIGUOUS}},
-    {{gNormImplNfkc, NORM_COMPOSE}, {gNormImplNfkc, NORM_DECOMPOSE}, {gNormImplNfkc, NORM_FCD},
-     {gNormImplNfkc, NORM_COMPOSE_CONTIGUOUS}},
-    {{gNormImplNfkcCf, NORM_COMPOSE}, {gNormImplNfkcCf, NORM_DECOMPOSE}, {gNormImplNfkcCf, NORM_FCD},
-     {gNormImplNfkcCf, NORM_COMPOSE_CONTIGUOUS}},
+// Holds an instance that is never destroyed: code running in static destructors (the
+// application's or another library's) may still normalise.
+template <typename T>
+union Immortal {
+    template <typename... Args>
+    constexpr explicit Immortal(Args&&... args) : value(static_cast<Args&&>(args)...) {}
+    ~Immortal() {}
+    T value;
 };
-const NoopNormalizer2 gNoop;
+
+// Indexed by data set (nfc, nfkc, nfkc_cf), then by UNormalization2Mode.
+const Immortal<Normalizer2WithImpl> gInstances[3][4] = {
+    {Immortal<Normalizer2WithImpl>(gNormImplNfc, NORM_COMPOSE), Immortal<Normalizer2WithImpl>(gNormImplNfc, NORM_DECOMPOSE),
+     Immortal<Normalizer2WithImpl>(gNormImplNfc, NORM_FCD),
+     Immortal<Normalizer2WithImpl>(gNormImplNfc, NORM_COMPOSE_CONTIGUOUS)},
+    {Immortal<Normalizer2WithImpl>(gNormImplNfkc, NORM_COMPOSE),
+     Immortal<Normalizer2WithImpl>(gNormImplNfkc, NORM_DECOMPOSE), Immortal<Normalizer2WithImpl>(gNormImplNfkc, NORM_FCD),
+     Immortal<Normalizer2WithImpl>(gNormImplNfkc, NORM_COMPOSE_CONTIGUOUS)},
+    {Immortal<Normalizer2WithImpl>(gNormImplNfkcCf, NORM_COMPOSE),
+     Immortal<Normalizer2WithImpl>(gNormImplNfkcCf, NORM_DECOMPOSE),
+     Immortal<Normalizer2WithImpl>(gNormImplNfkcCf, NORM_FCD),
+     Immortal<Normalizer2WithImpl>(gNormImplNfkcCf, NORM_COMPOSE_CONTIGUOUS)},
+};
+const Immortal<NoopNormalizer2> gNoop;
 
 enum { kNfc, kNfkc, kNfkcCf };
 
 const Normalizer2* instance(int set, UNormalization2Mode mode, UErrorCode& status) {
     if (U_FAILURE(status)) return nullptr;
-    return &gInstances[set][mode];
+    return &gInstances[set][mode].value;
 }
 
 }  // namespace
@@ -251,24 +266,24 @@ const Normalizer2* Normalizer2Factory::getNFKCCasefoldInstance(UErrorCode& statu
     return Normalizer2::getNFKCCasefoldInstance(status);
 }
 const Normalizer2* Normalizer2Factory::getNoopInstance(UErrorCode& status) {
-    return U_SUCCESS(status) ? &gNoop : nullptr;
+    return U_SUCCESS(status) ? &gNoop.value : nullptr;
 }
 
 const Normalizer2* Normalizer2Factory::getInstance(UNormalizationMode mode, UErrorCode& status) {
     if (U_FAILURE(status)) return nullptr;
     switch (mode) {
     case UNORM_NONE:
-        return &gNoop;
+        return &gNoop.value;
     case UNORM_NFD:
-        return &gInstances[kNfc][UNORM2_DECOMPOSE];
+        return &gInstances[kNfc][UNORM2_DECOMPOSE].value;
     case UNORM_NFKD:
-        return &gInstances[kNfkc][UNORM2_DECOMPOSE];
+        return &gInstances[kNfkc][UNORM2_DECOMPOSE].value;
     case UNORM_NFC:
-        return &gInstances[kNfc][UNORM2_COMPOSE];
+        return &gInstances[kNfc][UNORM2_COMPOSE].value;
     case UNORM_NFKC:
-        return &gInstances[kNfkc][UNORM2_COMPOSE];
+        return &gInstances[kNfkc][UNORM2_COMPOSE].value;
     case UNORM_FCD:
-        return &gInstances[kNfc][UNORM2_FCD];
+        return &gInstances[kNfc][UNORM2_FCD].value;
     default:
         status = U_ERR_ILLEGAL_ARGUMENT;
         return nullptr;

@@ -82,6 +82,59 @@ inline UChar32 minimumFor(const NormData& d, NormMode mode) {
 
 }  // namespace
 
+// The output of a normalisation, written straight into the destination string's buffer: going
+// through UnicodeString::append for every segment cost a quarter of the time of text that needs
+// work.
+class NormOutput {
+public:
+    NormOutput(UnicodeString& dest, int32_t expected) : dest_(dest) {
+        length_ = dest.length();
+        buffer_ = dest.getBuffer(length_ + expected + 16);
+        capacity_ = buffer_ != nullptr ? dest.getCapacity() : 0;
+    }
+    ~NormOutput() {
+        if (buffer_ != nullptr) dest_.releaseBuffer(length_);
+    }
+    NormOutput(const NormOutput&) = delete;
+    NormOutput& operator=(const NormOutput&) = delete;
+
+    bool ok() const { return buffer_ != nullptr; }
+    /** Room for n more units at the end, or NULL when memory ran out. */
+    UChar* reserve(int32_t n) {
+        if (buffer_ == nullptr) return nullptr;
+        if (n > capacity_ - length_) {
+            if (n > 0x3FFFFFFF - length_) return fail();
+            dest_.releaseBuffer(length_);
+            int32_t want = length_ + n;
+            buffer_ = dest_.getBuffer(want > 0x1FFFFFFF ? want : (want > capacity_ * 2 ? want : capacity_ * 2));
+            if (buffer_ == nullptr) return nullptr;
+            capacity_ = dest_.getCapacity();
+        }
+        return buffer_ + length_;
+    }
+    void advance(int32_t n) { length_ += n; }
+    bool append(const UChar* s, int32_t n) {
+        UChar* p = reserve(n);
+        if (p == nullptr) return false;
+        std::memcpy(p, s, sizeof(UChar) * (size_t)n);
+        length_ += n;
+        return true;
+    }
+
+private:
+    UChar* fail() {
+        dest_.releaseBuffer(length_);
+        dest_.setToBogus();
+        buffer_ = nullptr;
+        return nullptr;
+    }
+
+    UnicodeString& dest_;
+    UChar* buffer_;
+    int32_t length_;
+    int32_t capacity_;
+};
+
 extern const Normalizer2Impl gNormImplNfc(gNormDataNfc);
 extern const Normalizer2Impl gNormImplNfkc(gNormDataNfkc);
 extern const Normalizer2Impl gNormImplNfkcCf(gNormDataNfkcCf);
@@ -160,17 +213,13 @@ void NormSegment::compose(const Normalizer2Impl& impl, bool contiguous) {
     length_ = w;
 }
 
-void NormSegment::appendTo(UnicodeString& dest) const {
-    UChar units[128];
+bool NormSegment::appendTo(NormOutput& out) const {
+    UChar* p = out.reserve(2 * length_);
+    if (p == nullptr) return false;
     int32_t n = 0;
-    for (int32_t i = 0; i < length_; ++i) {
-        if (n > 126) {
-            dest.append(units, n);
-            n = 0;
-        }
-        U16_APPEND_UNSAFE(units, n, cps_[i]);
-    }
-    dest.append(units, n);
+    for (int32_t i = 0; i < length_; ++i) U16_APPEND_UNSAFE(p, n, cps_[i]);
+    out.advance(n);
+    return true;
 }
 
 bool NormSegment::equals(const UChar* s, int32_t length) const {
@@ -481,17 +530,18 @@ bool Normalizer2Impl::isNormalized(const UChar* s, const UChar* limit, NormMode 
 
 bool Normalizer2Impl::normalizeAppend(const UChar* s, const UChar* limit, NormMode mode, UnicodeString& dest) const {
     NormSegment segment;
+    NormOutput out(dest, (int32_t)(limit - s));
+    if (!out.ok()) return false;
     const UChar* p = s;
     while (p < limit) {
         const UChar* q = spanYes(p, limit, mode);
-        if (q != p) dest.append(p, (int32_t)(q - p));
+        if (q != p && !out.append(p, (int32_t)(q - p))) return false;
         if (q == limit) break;
         const UChar* r = segmentEnd(q, limit, mode);
-        if (!normalizeSegment(q, r, mode, segment)) return false;
-        segment.appendTo(dest);
+        if (!normalizeSegment(q, r, mode, segment) || !segment.appendTo(out)) return false;
         p = r;
     }
-    return !dest.isBogus();
+    return true;
 }
 
 bool Normalizer2Impl::appendNormalized(UnicodeString& first, const UChar* second, const UChar* secondLimit,
@@ -500,12 +550,15 @@ bool Normalizer2Impl::appendNormalized(UnicodeString& first, const UChar* second
     if (second != secondLimit && !first.isEmpty()) {
         const UChar* p = second;
         UChar32 c = nextCodePoint(p, secondLimit);
-        if (!(c < minimumFor(data_, mode) || boundaryBeforeWord(word(c), mode))) {
+        // A surrogate pair split between the two strings joins into one code point.
+        bool splitPair = U16_IS_TRAIL(*second) && U16_IS_LEAD(first.charAt(first.length() - 1));
+        if (splitPair || !(c < minimumFor(data_, mode) || boundaryBeforeWord(word(c), mode))) {
             // The head of second up to its first boundary joins the tail of first after its last
             // boundary; that middle part is normalised as one piece.
             rest = segmentEnd(second, secondLimit, mode);
             const UChar* f = first.getBuffer();
-            int32_t tail = (int32_t)(lastBoundary(f, f + first.length(), mode) - f);
+            // The lead of a split pair is not a code point of its own: look before it.
+            int32_t tail = (int32_t)(lastBoundary(f, f + first.length() - (splitPair ? 1 : 0), mode) - f);
             UnicodeString middle(first, tail);
             middle.append(second, (int32_t)(rest - second));
             if (middle.isBogus()) return false;

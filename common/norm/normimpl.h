@@ -10,7 +10,8 @@
 //   bit 14/15   the mapping starts / ends with a non-starter (no boundary in the decomposing
 //               forms); set for an empty mapping too
 //   bit 16      not a canonical segment starter (the canonical iterator splits before the others)
-//   bits 17-31  record number (0: none), for the mapping, the raw mapping and the compositions
+//   bits 17-31  record number, for the mapping, the raw mapping and the compositions (record 0
+//               is empty: no mapping text, no compositions)
 // A word of 0 is an inert code point, which is what unassigned and most assigned ones read.
 // Hangul syllables carry bit 10 and no record: their mappings and compositions are computed.
 //
@@ -112,8 +113,8 @@ public:
     bool insert(UChar32 c, uint8_t cc);
     /** Canonical composition in place; only adjacent code points compose when contiguous. */
     void compose(const class Normalizer2Impl& impl, bool contiguous);
-    /** Appends the segment as UTF-16. */
-    void appendTo(UnicodeString& dest) const;
+    /** Appends the segment as UTF-16; false when memory ran out. */
+    bool appendTo(class NormOutput& out) const;
     /** True when the segment, as UTF-16, equals [s, s + length). */
     bool equals(const UChar* s, int32_t length) const;
 
@@ -142,9 +143,10 @@ public:
         return data_.words[block + (c & 0x1F)];
     }
     uint8_t getCC(UChar32 c) const { return (uint8_t)(word(c) & NORM_CCC_MASK); }
+    /** The record of a word; record 0 is the empty one (an empty mapping, no compositions). */
     const NormRecord* record(uint32_t w) const {
         uint32_t r = w >> NORM_RECORD_SHIFT;
-        return r != 0 && (int32_t)r < data_.recordCount ? &data_.records[r] : nullptr;
+        return (int32_t)r < data_.recordCount ? &data_.records[r] : nullptr;
     }
 
     /**

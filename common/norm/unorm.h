@@ -10,6 +10,7 @@
 #ifndef UNORM_H
 #define UNORM_H
 
+#include "uiter.h"
 #include "utypes.h"
 
 /** The modes of the older functions. */
@@ -170,5 +171,39 @@ static inline uint16_t unorm_prevFCD16(const uint16_t* fcdTrieIndex, const UChar
     if ((c & 0xFC00) == 0xD800) return 0;
     return unorm_getFCD16(fcdTrieIndex, c);
 }
+
+/* ---- normalising iterators ---------------------------------------------------------------- */
+
+/**
+ * An iterator that reads another UCharIterator's text and delivers its normalised form, one
+ * chunk at a time (a few hundred units between normalisation boundaries), in both directions.
+ *
+ * Open one (in caller memory of at least UNORM_ITER_SIZE bytes, or on the heap when the memory
+ * is NULL or too small), then unorm_setIter with a source iterator and a mode; the UCharIterator
+ * it returns belongs to the UNormIterator and is valid until the next unorm_setIter or
+ * unorm_closeIter. The source must stay alive and unchanged; the normalising iterator moves it.
+ *
+ * Positions: the normalised text starts at the start of the source's range. getIndex counts
+ * normalised units from there (UITER_LIMIT and UITER_LENGTH normalise the rest of the text
+ * once to learn the length); after setState the index is UITER_UNKNOWN_INDEX until a move to
+ * UITER_START. getState gives the source's state wherever the position corresponds to a source
+ * position (between chunks, or anywhere in text that normalisation left unchanged), and
+ * UITER_NO_STATE inside text that normalisation changed; setState takes a source state.
+ * A chunk that cannot be normalised for lack of memory is delivered as it is.
+ */
+typedef struct UNormIterator UNormIterator;
+
+/** Caller memory that always suffices for unorm_openIter (aligned like any object). */
+#define UNORM_ITER_SIZE 1024
+
+ORV_CAPI UNormIterator* unorm_openIter(void* stackMem, int32_t stackMemSize, UErrorCode* status);
+/** Frees what unorm_openIter allocated (nothing of the caller's memory); NULL is ignored. */
+ORV_CAPI void unorm_closeIter(UNormIterator* uni);
+/**
+ * Reads iter's text through the mode (UNORM_NONE .. UNORM_FCD) and returns the iterator to read
+ * from. NULL arguments or a bad mode are U_ERR_ILLEGAL_ARGUMENT (and return NULL).
+ */
+ORV_CAPI UCharIterator* unorm_setIter(UNormIterator* uni, UCharIterator* iter, UNormalizationMode mode,
+                                      UErrorCode* status);
 
 #endif

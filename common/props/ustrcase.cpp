@@ -279,6 +279,12 @@ int32_t compareFolded(const UChar* s1, int32_t length1, const UChar* s2, int32_t
     }
 }
 
+// Whether a locale ID names Dutch: language "nl", in any case, alone or with subtags.
+bool isDutch(const char* locale) {
+    return locale != nullptr && (locale[0] | 0x20) == 'n' && (locale[1] | 0x20) == 'l' &&
+           (locale[2] == 0 || locale[2] == '_' || locale[2] == '-');
+}
+
 // Moves a boundary that falls inside a surrogate pair behind the pair.
 inline int32_t adjustBoundary(const UChar* src, int32_t length, int32_t b) {
     if (b > 0 && b < length && isTrailSurrogate(src[b]) && isLeadSurrogate(src[b - 1])) ++b;
@@ -332,7 +338,7 @@ ORV_CAPI int32_t u_strFoldCase(UChar* dest, int32_t destCapacity, const UChar* s
     return finish(sink, pErrorCode);
 }
 
-ORV_CAPI int32_t u_strToTitle(UChar* dest, int32_t destCapacity, const UChar* src, int32_t srcLength,
+ORV_CAPI int32_t ustrcase_toTitle(UChar* dest, int32_t destCapacity, const UChar* src, int32_t srcLength,
                               UTitleBoundaryIterator* nextBoundary, void* context, const char* locale,
                               uint32_t options, UErrorCode* pErrorCode) {
     if (!checkArguments(dest, destCapacity, src, srcLength, pErrorCode)) return 0;
@@ -344,6 +350,7 @@ ORV_CAPI int32_t u_strToTitle(UChar* dest, int32_t destCapacity, const UChar* sr
     Sink sink{dest, destCapacity, 0};
     StringContext ctx{src, srcLength, 0, 0, 0, 0};
     int32_t locCache = 0;
+    const bool dutch = isDutch(locale);
     for (int32_t wordStart = 0; wordStart < srcLength;) {
         int32_t wordEnd = nextBoundary(context, wordStart);
         wordEnd = (wordEnd <= wordStart || wordEnd > srcLength) ? srcLength : adjustBoundary(src, srcLength, wordEnd);
@@ -369,6 +376,11 @@ ORV_CAPI int32_t u_strToTitle(UChar* dest, int32_t destCapacity, const UChar* sr
                             ? ucase_toFullTitle(csp, c, stringContextIterator, &ctx, &mapping, locale, &locCache)
                             : ucase_toFullLower(csp, c, stringContextIterator, &ctx, &mapping, locale, &locCache);
             sink.putResult(r, mapping, src, start, i);
+            if (start == titleStart && dutch && (c == u'i' || c == u'I') && i < wordEnd &&
+                (src[i] == u'j' || src[i] == u'J')) {
+                sink.put(u'J');  // the Dutch digraph IJ is titlecased as one letter
+                ++i;
+            }
         }
         wordStart = wordEnd;
     }

@@ -48,13 +48,23 @@ typedef int32_t UTitleBoundaryIterator(void* context, int32_t index);
 
 /**
  * Titlecases src word by word: in each word the first cased code point is titlecased and the
- * rest lowercased (see the U_TITLECASE_ options); text before it is copied. The words are cut
- * where nextBoundary says (a boundary inside a surrogate pair moves behind it); a null
+ * rest lowercased (see the U_TITLECASE_ options); text before it is copied. In Dutch ("nl")
+ * a titlecased i or I followed by j or J makes the digraph "IJ". The words are cut where
+ * nextBoundary says (a boundary inside a surrogate pair moves behind it); a null
  * nextBoundary is U_ERR_ILLEGAL_ARGUMENT.
  */
+ORV_CAPI int32_t ustrcase_toTitle(UChar* dest, int32_t destCapacity, const UChar* src, int32_t srcLength,
+                                  UTitleBoundaryIterator* nextBoundary, void* context, const char* locale,
+                                  uint32_t options, UErrorCode* pErrorCode);
+
+struct UBreakIterator;
+/**
+ * Titlecases src at the word boundaries of titleIter, a break iterator whose text becomes
+ * src (the caller keeps src alive while the iterator uses it); a null titleIter uses word
+ * boundaries (ubrk.h, UBRK_WORD) of its own. Otherwise as ustrcase_toTitle without options.
+ */
 ORV_CAPI int32_t u_strToTitle(UChar* dest, int32_t destCapacity, const UChar* src, int32_t srcLength,
-                              UTitleBoundaryIterator* nextBoundary, void* context, const char* locale,
-                              uint32_t options, UErrorCode* pErrorCode);
+                              struct UBreakIterator* titleIter, const char* locale, UErrorCode* pErrorCode);
 
 /**
  * Compares the full case foldings of two strings (lengths -1 for NUL-terminated): negative,

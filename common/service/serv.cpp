@@ -598,12 +598,13 @@ UVector& ORVService::getVisibleIDs(UVector& result, const UnicodeString* matchID
     while (U_SUCCESS(status) && !all.isEmpty()) {
         UnicodeString* id = static_cast<UnicodeString*>(all.orphanElementAt(all.size() - 1));
         if (matchKey == nullptr || matchKey->isFallbackOf(*id)) {
-            result.sortedInsert(id, compareStrings, status);
+            result.adoptElement(id, status);
         } else {
             delete id;
         }
     }
     delete matchKey;
+    result.sort(compareStrings, status);
     if (U_FAILURE(status)) result.removeAllElements();
     return result;
 }

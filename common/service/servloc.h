@@ -169,8 +169,8 @@ public:
 
     /**
      * Lookup by locale and kind (KIND_ANY when not given). *actualReturn (when not null)
-     * becomes the locale that served the request (the root for ""). A bogus locale is
-     * U_ERR_ILLEGAL_ARGUMENT.
+     * becomes the locale that served the request (the root for ""; bogus when a
+     * handleDefault result does not tell). A bogus locale is U_ERR_ILLEGAL_ARGUMENT.
      */
     UObject* get(const Locale& locale, UErrorCode& status) const;
     UObject* get(const Locale& locale, int32_t kind, UErrorCode& status) const;

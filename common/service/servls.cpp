@@ -140,9 +140,16 @@ UObject* ORVLocaleService::get(const Locale& locale, int32_t kind, Locale* actua
         return nullptr;
     }
     UnicodeString actualID;
+    actualID.setToBogus();  // stays so when a handleDefault does not tell
     UObject* result = getKey(*key, actualReturn != nullptr ? &actualID : nullptr, status);
     delete key;
-    if (result != nullptr && actualReturn != nullptr) LocaleUtility::initLocaleFromName(actualID, *actualReturn);
+    if (result != nullptr && actualReturn != nullptr) {
+        if (actualID.isBogus()) {
+            actualReturn->setToBogus();
+        } else {
+            LocaleUtility::initLocaleFromName(actualID, *actualReturn);
+        }
+    }
     return result;
 }
 

@@ -58,13 +58,12 @@ const UHashtable* ORVResourceBundleFactory::getSupportedIDs(UErrorCode& status) 
         status = U_ERR_ILLEGAL_ARGUMENT;
         return nullptr;
     }
-    UResourceNames* names = ures_openAvailableLocales(package_[0] != 0 ? package_ : nullptr, &status);
+    UEnumeration* names = ures_openAvailableLocales(package_[0] != 0 ? package_ : nullptr, &status);
     table = uhash_open(uhash_hashUnicodeString, uhash_compareUnicodeString, nullptr, &status);
     if (table != nullptr) uhash_setKeyDeleter(table, uhash_deleteUnicodeString);
-    const int32_t count = ures_countNames(names);
-    for (int32_t i = 0; i < count && U_SUCCESS(status); ++i) {
+    for (const char* name; U_SUCCESS(status) && (name = uenum_next(names, nullptr, &status)) != nullptr;) {
         UnicodeString listed;
-        for (const char* p = ures_getName(names, i); *p != 0; ++p) listed.append(UChar(uint8_t(*p)));
+        for (const char* p = name; *p != 0; ++p) listed.append(UChar(uint8_t(*p)));
         UnicodeString* id = new UnicodeString();
         if (id == nullptr) {
             status = U_ERR_MEMORY_ALLOCATION;
@@ -77,7 +76,7 @@ const UHashtable* ORVResourceBundleFactory::getSupportedIDs(UErrorCode& status) 
         }
         uhash_put(table, id, const_cast<ORVResourceBundleFactory*>(this), &status);
     }
-    ures_closeNames(names);
+    uenum_close(names);
     if (U_FAILURE(status)) {
         uhash_close(table);
         return nullptr;

@@ -33,6 +33,7 @@
 #ifdef __cplusplus
 ORV_NAMESPACE_BEGIN
 
+class BreakIterator;
 class Locale;
 
 class ORV_COMMON_API UnicodeString : public Replaceable {
@@ -356,8 +357,8 @@ public:
     UnicodeString& reverse(int32_t start, int32_t length);
 
     // ---- case mapping (full mappings in context, ustrcase.h) ----
-    // A failed allocation leaves the string bogus. Titlecasing needs word boundaries and is
-    // done with u_strToTitle and a break iterator.
+    // A failed allocation leaves the string bogus. Titlecasing takes its word boundaries from a
+    // break iterator (brkiter.h).
     /** Lowercases with the rules of locale ("" or NULL: root; "tr", "az", "lt" differ). */
     UnicodeString& toLower(const char* locale = "");
     UnicodeString& toLower(const Locale& locale);
@@ -365,6 +366,13 @@ public:
     UnicodeString& toUpper(const Locale& locale);
     /** Full case folding; options U_FOLD_CASE_DEFAULT (0) or U_FOLD_CASE_EXCLUDE_SPECIAL_I. */
     UnicodeString& foldCase(uint32_t options = 0);
+    /**
+     * Titlecases at the word boundaries of titleIter (brkiter.h; null: word boundaries of its
+     * own), as u_strToTitle does; titleIter's text is left empty. The default locale when none
+     * is given.
+     */
+    UnicodeString& toTitle(BreakIterator* titleIter);
+    UnicodeString& toTitle(BreakIterator* titleIter, const Locale& locale);
 
     // ---- escapes (ustring.h lists the forms) ----
     /** A copy with every escape decoded; bogus when an escape is malformed. */

@@ -1,6 +1,7 @@
 // UnicodeString case mapping and case-insensitive comparison, over the UChar functions of
 // ustrcase.h. Mapping never works in place (the mappers forbid overlapping buffers and a
 // mapping may change the length): the result is built in a second string and moved in.
+#include "brkiter.h"
 #include "locid.h"
 #include "unistr.h"
 #include "ustrcase.h"
@@ -18,6 +19,18 @@ int32_t lowerMapper(UChar* dest, int32_t capacity, const UChar* src, int32_t len
 int32_t upperMapper(UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                     const void* context, UErrorCode* status) {
     return u_strToUpper(dest, capacity, src, length, static_cast<const char*>(context), status);
+}
+
+struct TitleContext {
+    BreakIterator* iterator;
+    const char* locale;
+};
+
+int32_t titleMapper(UChar* dest, int32_t capacity, const UChar* src, int32_t length, const void* context,
+                    UErrorCode* status) {
+    auto* c = static_cast<const TitleContext*>(context);
+    return u_strToTitle(dest, capacity, src, length, reinterpret_cast<UBreakIterator*>(c->iterator), c->locale,
+                        status);
 }
 
 int32_t foldMapper(UChar* dest, int32_t capacity, const UChar* src, int32_t length,
@@ -75,6 +88,26 @@ UnicodeString& UnicodeString::toUpper(const char* locale) {
 UnicodeString& UnicodeString::toUpper(const Locale& locale) { return toUpper(locale.getName()); }
 
 UnicodeString& UnicodeString::foldCase(uint32_t options) { return caseMap(foldMapper, &options); }
+
+UnicodeString& UnicodeString::toTitle(BreakIterator* titleIter) { return toTitle(titleIter, Locale::getDefault()); }
+
+UnicodeString& UnicodeString::toTitle(BreakIterator* titleIter, const Locale& locale) {
+    UErrorCode status = U_OK;
+    BreakIterator* own = nullptr;
+    if (titleIter == nullptr) {
+        own = titleIter = BreakIterator::createTitleInstance(locale, status);
+        if (own == nullptr) {
+            setToBogus();
+            return *this;
+        }
+    }
+    TitleContext context{titleIter, locale.getName()};
+    caseMap(titleMapper, &context);
+    // The iterator aliased the string's old buffer, which the result has replaced.
+    titleIter->setText(UnicodeString());
+    delete own;
+    return *this;
+}
 
 int8_t UnicodeString::doCaseCompare(int32_t start, int32_t length, const UChar* srcChars,
                                     int32_t srcStart, int32_t srcLength, uint32_t options) const {

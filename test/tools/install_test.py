@@ -47,8 +47,8 @@ def main():
         open(src, "w").write(c_code[0])
         exe = os.path.join(tmp, "version_c")
         run([cc, "-std=c11", "-Wall", "-Werror", src, "-o", exe] + flags + ["-Wl,-rpath," + libdir])
-        out = run([exe])
-        if not re.match(r"orv 4\.8, Unicode \d+\.\d+", out):
+        out = run([exe], env=dict(os.environ, LC_ALL="C.UTF-8"))
+        if out.strip() != "tr_Latn_TR: \u0130STANBUL":
             sys.exit(f"C example printed {out!r}")
 
         proj = os.path.join(tmp, "cpp")
@@ -62,7 +62,7 @@ def main():
              "-DCMAKE_CXX_COMPILER=" + cxx, "-DCMAKE_BUILD_RPATH=" + libdir])
         run(["cmake", "--build", os.path.join(proj, "b")])
         out = run([os.path.join(proj, "b", "app")])
-        if "unicode=" not in out or "cldr=" not in out or "tz=" not in out:
+        if out.strip() != "8 units, 10 decomposed, \u00c5NGSTR\u00d6M":
             sys.exit(f"C++ example printed {out!r}")
         print("installed tree: C example via pkg-config and C++ example via CMake package both ran")
     finally:

@@ -553,11 +553,17 @@ TEST_F(Bundles, FunctionalEquivalent) {
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
 }
 
-std::vector<std::string> names(UResourceNames* list) {
+std::vector<std::string> names(UEnumeration* list) {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < ures_countNames(list); ++i) out.push_back(ures_getName(list, i));
-    EXPECT_EQ(ures_getName(list, ures_countNames(list)), nullptr);
-    ures_closeNames(list);
+    UErrorCode status = U_OK;
+    const int32_t count = uenum_count(list, &status);
+    for (const char* name; (name = uenum_next(list, nullptr, &status)) != nullptr;) out.push_back(name);
+    EXPECT_EQ(int32_t(out.size()), count);
+    uenum_reset(list, &status);  // a reset enumeration starts again
+    const char* first = uenum_next(list, nullptr, &status);
+    EXPECT_EQ(first == nullptr ? std::string() : std::string(first), out.empty() ? std::string() : out[0]);
+    EXPECT_EQ(status, U_OK);
+    uenum_close(list);
     return out;
 }
 
@@ -592,10 +598,10 @@ TEST(BundleOverride, EmbeddedUnlessTheDirectoryHasTheItem) {
         TempDir empty;
         DataDir dir(empty.path());
         UErrorCode status = U_OK;
-        UResourceNames* list = ures_openAvailableLocales(nullptr, &status);
+        UEnumeration* list = ures_openAvailableLocales(nullptr, &status);
         ASSERT_EQ(status, U_OK);
-        for (int32_t i = 0; i < ures_countNames(list); ++i) EXPECT_STRNE(ures_getName(list, i), "xx_TEST");
-        ures_closeNames(list);
+        for (const char* name; (name = uenum_next(list, nullptr, &status)) != nullptr;) EXPECT_STRNE(name, "xx_TEST");
+        uenum_close(list);
         UDataMemory* m = udata_open(nullptr, "res", "res_index", &status);
         ASSERT_EQ(status, U_OK);
         UDataInfo info;

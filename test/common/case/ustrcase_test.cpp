@@ -239,7 +239,7 @@ std::u16string title(const std::u16string& s, uint32_t options = 0, const char* 
     UChar out[64];
     UErrorCode status = U_OK;
     std::u16string copy = s;
-    int32_t n = u_strToTitle(out, 64, U(s.data()), int32_t(s.size()), spaceBoundaries, &copy, locale, options,
+    int32_t n = ustrcase_toTitle(out, 64, U(s.data()), int32_t(s.size()), spaceBoundaries, &copy, locale, options,
                              &status);
     EXPECT_EQ(status, U_OK);
     return std::u16string(reinterpret_cast<char16_t*>(out), size_t(n));
@@ -262,6 +262,9 @@ TEST(StringCase, Titlecase) {
         {u"\u00DFa \uFB01x", 0, "", u"Ssa Fix"},
         {u"\u0391\u03A3 \u03C3\u03A3", 0, "", u"\u0391\u03C2 \u03A3\u03C2"},
         {u"istanbul \u0131s\u0131", 0, "tr", u"\u0130stanbul Is\u0131"},
+        {u"ijssel IJmuiden iJs 'ij", 0, "nl_NL", u"IJssel IJmuiden IJs 'IJ"},
+        {u"ijssel", U_TITLECASE_NO_LOWERCASE, "nl", u"IJssel"},
+        {u"ijssel", 0, "nld", u"Ijssel"},
         {u"123 ", 0, "", u"123 "},
         {u"\U00010428\U00010400", 0, "", u"\U00010400\U00010428"},
         {u"", 0, "", u""},
@@ -273,7 +276,7 @@ TEST(StringCase, Titlecase) {
     for (int32_t b : {-5, 0, 99, 3}) {
         UChar out[16];
         UErrorCode status = U_OK;
-        int32_t n = u_strToTitle(out, 16, U(text.data()), int32_t(text.size()), fixedBoundary, &b, "", 0, &status);
+        int32_t n = ustrcase_toTitle(out, 16, U(text.data()), int32_t(text.size()), fixedBoundary, &b, "", 0, &status);
         EXPECT_EQ(status, U_OK);
         std::u16string expected = b == 3 ? u"Ab\U00010428C" : u"Ab\U00010428c";
         EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(out), size_t(n)), expected) << b;
@@ -281,14 +284,14 @@ TEST(StringCase, Titlecase) {
     int32_t two = 2;
     UChar out[16];
     UErrorCode status = U_OK;
-    int32_t n = u_strToTitle(out, 16, U(u"abcd"), 4, fixedBoundary, &two, "", 0, &status);
+    int32_t n = ustrcase_toTitle(out, 16, U(u"abcd"), 4, fixedBoundary, &two, "", 0, &status);
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(out), size_t(n)), u"AbCd");
     // Preflighting, and a missing boundary function.
     status = U_OK;
-    EXPECT_EQ(u_strToTitle(nullptr, 0, U(u"\u00DF"), 1, fixedBoundary, &two, "", 0, &status), 2);
+    EXPECT_EQ(ustrcase_toTitle(nullptr, 0, U(u"\u00DF"), 1, fixedBoundary, &two, "", 0, &status), 2);
     EXPECT_EQ(status, U_ERR_BUFFER_OVERFLOW);
     status = U_OK;
-    EXPECT_EQ(u_strToTitle(out, 16, U(u"ab"), 2, nullptr, nullptr, "", 0, &status), 0);
+    EXPECT_EQ(ustrcase_toTitle(out, 16, U(u"ab"), 2, nullptr, nullptr, "", 0, &status), 0);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
 }
 

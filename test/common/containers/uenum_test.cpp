@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cmemory.h"
-#include "failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "strenum.h"
 #include "uenum.h"
 #include "ulist.h"

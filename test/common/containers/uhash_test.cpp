@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cmemory.h"
-#include "failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "uhash.h"
 #include "unistr.h"
 #include "ustrcase.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cmemory.h"
-#include "failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "ulist.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "uvector.h"
 
 using orv::UStack;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "common/containers/failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "locid.h"
 #include "strenum.h"
 #include "ucln.h"

@@ -66,7 +66,7 @@ public:
         Locale found;
         UObject* obj = get(Locale(locale), kind, actual != nullptr ? &found : nullptr, status);
         EXPECT_TRUE(U_SUCCESS(status)) << locale << ": " << u_errorName(status);
-        if (actual != nullptr) *actual = obj != nullptr ? found.getName() : "-";
+        if (actual != nullptr) *actual = obj == nullptr ? "-" : found.isBogus() ? "(unknown)" : found.getName();
         std::string result = obj != nullptr ? str(*static_cast<UnicodeString*>(obj)) : "-";
         delete obj;
         return result;
@@ -414,7 +414,19 @@ TEST(LocaleServiceTest, ArgumentAndStatusRules) {
     delete obj;
 }
 
+class SilentDefaultService : public StringService {
+protected:
+    UObject* handleDefault(const ORVServiceKey&, UnicodeString*, UErrorCode&) const override {
+        return new UnicodeString("fallback");
+    }
+};
+
 TEST(LocaleServiceTest, DefaultHandlerWhenNothingServes) {
+    SilentDefaultService silent;
+    std::string unknown;
+    EXPECT_EQ(silent.lookup("fr", LocaleKey::KIND_ANY, &unknown), "fallback");
+    EXPECT_EQ(unknown, "(unknown)");
+
     DefaultingService service;
     std::string actual;
     EXPECT_EQ(service.lookup("fr_CA", LocaleKey::KIND_ANY, &actual), "made for fr_CA") << "no factories at all";
@@ -746,17 +758,28 @@ TEST(ResourceBundleFactoryDefaultPackage, ListsTheInstalledLocales) {
     UErrorCode status = U_OK;
     const UHashtable* supported = factory.getSupportedIDs(status);
     ASSERT_NE(supported, nullptr) << u_errorName(status);
-    UResourceNames* names = ures_openAvailableLocales(nullptr, &status);
+    UEnumeration* names = ures_openAvailableLocales(nullptr, &status);
     ASSERT_TRUE(U_SUCCESS(status));
-    EXPECT_EQ(uhash_count(supported), ures_countNames(names));
-    for (int32_t i = 0; i < ures_countNames(names); ++i) {
-        UnicodeString listed(ures_getName(names, i)), id;
+    int32_t listedCount = 0;
+    for (const char* name; (name = uenum_next(names, nullptr, &status)) != nullptr; ++listedCount) {
+        UnicodeString listed(name), id;
         LocaleUtility::canonicalLocaleString(&listed, id);
-        EXPECT_NE(uhash_get(supported, &id), nullptr) << ures_getName(names, i);
+        EXPECT_NE(uhash_get(supported, &id), nullptr) << name;
     }
-    ures_closeNames(names);
-    UnicodeString root("");
+    EXPECT_EQ(uhash_count(supported), listedCount);
+    uenum_close(names);
+    UnicodeString root(""), swiss("de_CH");
     EXPECT_EQ(uhash_get(supported, &root), nullptr) << "the root is not an installed locale";
+    ASSERT_NE(uhash_get(supported, &swiss), nullptr);
+
+    BundleService service;
+    service.registerFactory(new ORVResourceBundleFactory(), status);
+    Locale actual;
+    UObject* obj = service.get(Locale("de_CH_1996"), &actual, status);
+    ASSERT_NE(obj, nullptr) << u_errorName(status);
+    EXPECT_STREQ(actual.getName(), "de_CH");
+    EXPECT_STREQ(static_cast<orv::ResourceBundle*>(obj)->getLocale().getName(), "de_CH");
+    delete obj;
 }
 
 // ---- threads ----

@@ -1,47 +1,19 @@
-// Allocation-failure injection: this program's uprv_malloc/uprv_realloc take precedence over
-// the library's in dynamic symbol lookup, so strings inside the library allocate through
-// them. While an AllocationFailure guard is alive, every allocation from its n-th on fails.
+// Allocation failure: UnicodeString and CharString operations under refused allocations (the
+// injector is support/failing_alloc.h).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
 #include "charstr.h"
 #include "cmemory.h"
+#include "support/failing_alloc.h"
 #include "test_util.h"
 #include "unistr.h"
 
 namespace {
-int64_t gCount = 0;
-int64_t gFailFrom = -1;
-
-bool refuse() {
-    ++gCount;
-    return gFailFrom >= 0 && gCount >= gFailFrom;
-}
-
-class AllocationFailure {
-public:
-    explicit AllocationFailure(int64_t nth) { gFailFrom = gCount + nth; }
-    ~AllocationFailure() { gFailFrom = -1; }
-};
+// Every allocation from the n-th on fails while the guard lives.
+using AllocationFailure = testalloc::FailingAllocations;
 }  // namespace
-
-ORV_CAPI void* uprv_malloc(size_t size) {
-    if (size == 0 || refuse()) return nullptr;
-    return malloc(size);
-}
-
-ORV_CAPI void* uprv_realloc(void* memory, size_t size) {
-    if (size == 0) {
-        free(memory);
-        return nullptr;
-    }
-    if (refuse()) return nullptr;
-    return realloc(memory, size);
-}
-
-ORV_CAPI void uprv_free(void* memory) { free(memory); }
 
 namespace {
 

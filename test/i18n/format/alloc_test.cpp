@@ -3,7 +3,7 @@
 // caller's status), never in a crash, a leak or a silently wrong value.
 #include <gtest/gtest.h>
 
-#include "common/containers/failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "curramt.h"
 #include "fphdlimp.h"
 

@@ -1,7 +1,7 @@
-// Allocation-failure injection for the container tests. This program defines its own
-// uprv_malloc/uprv_realloc/uprv_free; the executable's definitions take precedence over the
-// library's in dynamic symbol lookup, so the containers inside the library allocate through
-// them too. A test arms a failure with FailingAllocations(n): the n-th allocation from then on
+// Allocation-failure injection shared by the test programs. A program that uses it has one
+// source that includes support/failing_alloc.cpp, and so defines its own uprv_malloc,
+// uprv_realloc and uprv_free; the executable's definitions take precedence over the library's
+// in dynamic symbol lookup, so the code inside the libraries allocates through them too. A test arms a failure with FailingAllocations(n): the n-th allocation from then on
 // and every later one fail, until the guard is destroyed.
 #ifndef FAILING_ALLOC_H
 #define FAILING_ALLOC_H

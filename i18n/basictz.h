@@ -1,0 +1,65 @@
+// BasicTimeZone: a zone that can list its history as rules and transitions (tzrule.h,
+// tztrans.h), and answer offsets for local times with explicit choices for skipped and
+// repeated wall times.
+#ifndef BASICTZ_H
+#define BASICTZ_H
+
+#include "timezone.h"
+#include "tztrans.h"
+
+#ifdef __cplusplus
+ORV_NAMESPACE_BEGIN
+
+class ORV_I18N_API BasicTimeZone : public TimeZone {
+public:
+    /** Options for local times: the low two bits choose standard/daylight, the next two former/latter. */
+    enum {
+        kStandard = 0x01,
+        kDaylight = 0x03,
+        kFormer = 0x04,
+        kLatter = 0x0C,
+        kStdDstMask = 0x03,
+        kFormerLatterMask = 0x0C
+    };
+    static constexpr int32_t LOCAL_STD = kStandard;
+    static constexpr int32_t LOCAL_DST = kDaylight;
+    static constexpr int32_t LOCAL_FORMER = kFormer;
+    static constexpr int32_t LOCAL_LATTER = kLatter;
+
+    virtual ~BasicTimeZone() override;
+    virtual BasicTimeZone* clone() const override = 0;
+
+    /** The first transition after base (at base too when inclusive); false when none. */
+    virtual UBool getNextTransition(UDate base, UBool inclusive, TimeZoneTransition& result) const = 0;
+    virtual UBool getPreviousTransition(UDate base, UBool inclusive, TimeZoneTransition& result) const = 0;
+    /**
+     * True when both zones make the same transitions (and offsets) between start and end;
+     * with ignoreDstAmount only the totals and whether daylight time holds must agree.
+     */
+    virtual UBool hasEquivalentTransitions(const BasicTimeZone& tz, UDate start, UDate end, UBool ignoreDstAmount,
+                                           UErrorCode& ec) const;
+    virtual int32_t countTransitionRules(UErrorCode& status) const = 0;
+    /** The initial rule and up to trscount rules (trscount becomes the number written). */
+    virtual void getTimeZoneRules(const InitialTimeZoneRule*& initial, const TimeZoneRule* trsrules[],
+                                  int32_t& trscount, UErrorCode& status) const = 0;
+    /**
+     * The rules in force around date as an initial rule and, when daylight time follows a
+     * yearly pattern there, a standard and a daylight annual rule. The caller owns them.
+     */
+    virtual void getSimpleRulesNear(UDate date, InitialTimeZoneRule*& initial, AnnualTimeZoneRule*& std,
+                                    AnnualTimeZoneRule*& dst, UErrorCode& status) const;
+    /** Offsets of a local time with the given choices; U_ERR_UNSUPPORTED unless overridden. */
+    virtual void getOffsetFromLocal(UDate date, int32_t nonExistingTimeOpt, int32_t duplicatedTimeOpt,
+                                    int32_t& rawOffset, int32_t& dstOffset, UErrorCode& status) const;
+
+protected:
+    BasicTimeZone();
+    explicit BasicTimeZone(const UnicodeString& id);
+    BasicTimeZone(const BasicTimeZone& source);
+    BasicTimeZone& operator=(const BasicTimeZone&) = default;
+};
+
+ORV_NAMESPACE_END
+#endif /* __cplusplus */
+
+#endif

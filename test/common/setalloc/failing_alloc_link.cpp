@@ -1,0 +1,2 @@
+// This program shares the allocation-failure injection of the container tests.
+#include "support/failing_alloc.cpp"
