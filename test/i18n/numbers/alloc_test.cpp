@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/containers/failing_alloc.h"
+#include "support/failing_alloc.h"
 #include "decimfmt.h"
 
 namespace {

@@ -1,2 +1,2 @@
-// This program's allocator with failure injection: the containers suite's, shared as is.
-#include "common/containers/failing_alloc.cpp"
+// This program refuses allocations on demand (see support/failing_alloc.h).
+#include "support/failing_alloc.cpp"
