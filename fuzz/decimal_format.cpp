@@ -69,10 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double back = result.getDouble(s);
     // The largest rounding the pattern allows: one unit in its last fraction place (or the
     // increment), scaled back by the multiplier; significant digits round relative to size.
-    double unit = f.areSignificantDigitsUsed() ? fabs(number) * pow(10.0, 1 - f.getMaximumSignificantDigits())
-                                               : pow(10.0, -f.getMaximumFractionDigits());
-    if (f.getRoundingIncrement() > unit) unit = f.getRoundingIncrement();
-    unit /= f.getMultiplier();
+    double unit;
+    if (f.areSignificantDigitsUsed()) {
+        unit = fabs(number) * pow(10.0, 1 - f.getMaximumSignificantDigits());  // relative: no multiplier
+    } else {
+        unit = pow(10.0, -f.getMaximumFractionDigits());
+        if (f.getRoundingIncrement() > unit) unit = f.getRoundingIncrement();
+        unit /= f.getMultiplier();
+    }
     check(fabs(back - number) <= unit * 1.0000001 + fabs(number) * 1e-14);
     return 0;
 }

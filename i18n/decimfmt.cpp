@@ -385,9 +385,16 @@ DecimalFormat::~DecimalFormat() {
 
 Format* DecimalFormat::clone() const {
     DecimalFormat* copy = new DecimalFormat(*this);
-    if (copy != nullptr && copy->fSymbols == nullptr && fSymbols != nullptr) {
+    if (copy == nullptr) return nullptr;
+    // A part lost to an allocation failure would make the clone format differently: no clone.
+    auto lost = [](const void* mine, const void* theirs) { return mine != nullptr && theirs == nullptr; };
+    if (lost(fSymbols, copy->fSymbols) || lost(fMultiplier, copy->fMultiplier) ||
+        lost(fRoundingIncrement, copy->fRoundingIncrement) || lost(fPosPrefixPattern, copy->fPosPrefixPattern) ||
+        lost(fPosSuffixPattern, copy->fPosSuffixPattern) || lost(fNegPrefixPattern, copy->fNegPrefixPattern) ||
+        lost(fNegSuffixPattern, copy->fNegSuffixPattern) || copy->fPositivePrefix.isBogus() ||
+        copy->fNegativePrefix.isBogus() || copy->fPositiveSuffix.isBogus() || copy->fNegativeSuffix.isBogus()) {
         delete copy;
-        copy = nullptr;
+        return nullptr;
     }
     return copy;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "curramt.h"
@@ -417,6 +418,67 @@ TEST(DecimalFormatting, DoublesAgreeWithTheirDigitLists) {
     }
     delete all;
     delete money;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DecimalFormatting, SharedFormatAcrossThreads) {
+    // Formatting changes nothing in the format: threads may share one.
+    DecimalFormat* f = make("de_CH", "#,##0.00;(#,##0.00)");
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([f, t, &mismatches]() {
+            for (int i = 0; i < 2000; ++i) {
+                UnicodeString out;
+                UErrorCode status = U_OK;
+                FieldPositionIterator it;
+                f->format(-1234.5 - t, out, &it, status);
+                std::string expected = "(1\u2019" + std::to_string(234 + t) + ".50)";
+                if (utf8(out) != expected) ++mismatches[size_t(t)];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int m : mismatches) EXPECT_EQ(m, 0);
+    delete f;
+}
+
+TEST(DecimalParsing, OwnFormatReadsBack) {
+    const struct {
+        const char* pattern;
+        const char* text;
+        double value;
+        int32_t end;  // -1: fails (error index 0 or where it stopped)
+        int32_t errorIndex;
+    } cases[] = {
+        {"#,##0.###", "1,234.5", 1234.5, 7, -1},
+        {"#,##0.00;(#,##0.00)", "(3.50)", -3.5, 6, -1},
+        {"#,##0.00;(#,##0.00)", "(3.50", 0, -1, 5},
+        {"0.00%", "25.60%", 0.256, 6, -1},
+        {"0.###E0", "1.25E3 rest", 1250, 6, -1},
+        {"#,##0", "-42", -42, 3, -1},
+        {"#,##0", "abc", 0, -1, 0},
+        {"#,##0", "\u0661\u0662", 12, 2, -1},  // any decimal digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DecimalFormat* f = make("en", c.pattern);
+        Formattable result;
+        orv::ParsePosition pos(0);
+        f->parse(UnicodeString::fromUTF8(c.text), result, pos);
+        if (c.end < 0) {
+            EXPECT_EQ(pos.getIndex(), 0);
+            EXPECT_EQ(pos.getErrorIndex(), c.errorIndex);
+        } else {
+            EXPECT_EQ(pos.getIndex(), c.end);
+            UErrorCode status = U_OK;
+            EXPECT_DOUBLE_EQ(result.getDouble(status), c.value);
+        }
+        delete f;
+    }
 }
 
 }  // namespace
