@@ -224,7 +224,7 @@ UDate Calendar::getTimeInMillis(UErrorCode& status) const {
 
 void Calendar::setTimeInMillis(double millis, UErrorCode& status) {
     if (U_FAILURE(status)) return;
-    if (uprv_isNaN(millis)) {
+    if (millis != millis) {  // NaN
         status = U_ERR_ILLEGAL_ARGUMENT;
         return;
     }
@@ -236,11 +236,9 @@ void Calendar::setTimeInMillis(double millis, UErrorCode& status) {
     fTime = millis;
     fAreFieldsSet = fAreAllFieldsSet = FALSE;
     fIsTimeSet = fAreFieldsVirtuallySet = TRUE;
-    for (int32_t i = 0; i < UCAL_FIELD_COUNT; ++i) {
-        fFields[i] = 0;
-        fStamp[i] = kUnset;
-        fIsSet[i] = FALSE;
-    }
+    memset(fFields, 0, sizeof fFields);
+    memset(fStamp, 0, sizeof fStamp);  // kUnset
+    memset(fIsSet, 0, sizeof fIsSet);
 }
 
 UBool Calendar::operator==(const Calendar& that) const {
@@ -270,7 +268,7 @@ UBool Calendar::after(const Calendar& when, UErrorCode& status) const {
 
 // ---- fields ----
 
-int32_t Calendar::get(UCalendarDateFields field, UErrorCode& status) const {
+int32_t Calendar::getSlow(UCalendarDateFields field, UErrorCode& status) const {
     if (U_FAILURE(status)) return 0;
     if (field < 0 || field >= UCAL_FIELD_COUNT) {
         status = U_ERR_ILLEGAL_ARGUMENT;
@@ -380,9 +378,9 @@ void Calendar::updateTime(UErrorCode& status) {
 // ---- time to fields ----
 
 uint8_t Calendar::julianDayToDayOfWeek(double julian) {
-    int8_t dayOfWeek = (int8_t)fmod(julian + 1, 7);
-    uint8_t result = (uint8_t)(dayOfWeek + (dayOfWeek < 0 ? 7 + UCAL_SUNDAY : UCAL_SUNDAY));
-    return result;
+    // Julian days are whole numbers well inside int64: integer remainder, not fmod.
+    int32_t dayOfWeek = (int32_t)(((int64_t)julian + 1) % 7);
+    return (uint8_t)(dayOfWeek + (dayOfWeek < 0 ? 7 + UCAL_SUNDAY : UCAL_SUNDAY));
 }
 
 void Calendar::computeGregorianFields(int32_t julianDay, UErrorCode& /*ec*/) {
@@ -408,19 +406,18 @@ void Calendar::computeFields(UErrorCode& ec) {
     if (U_FAILURE(ec)) return;
     localMillis += (double)rawOffset + dstOffset;
     // The subclass sets the date fields; everything else is computed here.
-    const uint32_t subclassFields = (1u << UCAL_ERA) | (1u << UCAL_YEAR) | (1u << UCAL_MONTH) | (1u << UCAL_DATE) |
-                                    (1u << UCAL_DAY_OF_YEAR) | (1u << UCAL_EXTENDED_YEAR);
-    for (int32_t i = 0; i < UCAL_FIELD_COUNT; ++i) {
-        if ((subclassFields & (1u << i)) == 0) {
-            fStamp[i] = kInternallySet;
-            fIsSet[i] = TRUE;
-        } else {
-            fStamp[i] = kUnset;
-            fIsSet[i] = FALSE;
-        }
-    }
-    double millisInDayDouble;
-    const int32_t days = (int32_t)ClockMath::floorDivide(localMillis, kOneDay, millisInDayDouble);
+    static const int32_t kComputedStamps[UCAL_FIELD_COUNT] = {
+        kUnset, kUnset, kUnset, kInternallySet, kInternallySet, kUnset, kUnset, kInternallySet, kInternallySet,
+        kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet,
+        kInternallySet, kInternallySet, kInternallySet, kInternallySet, kUnset, kInternallySet, kInternallySet,
+        kInternallySet};
+    memcpy(fStamp, kComputedStamps, sizeof fStamp);
+    for (int32_t i = 0; i < UCAL_FIELD_COUNT; ++i) fIsSet[i] = kComputedStamps[i] != kUnset;
+    const double dayCount = floor(localMillis / kOneDay);
+    const int32_t days = (int32_t)dayCount;
+    double millisInDayDouble = localMillis - dayCount * kOneDay;
+    if (millisInDayDouble < 0) millisInDayDouble = 0;  // rounding at the extremes of the range
+    if (millisInDayDouble >= kOneDay) millisInDayDouble = kOneDay - 1;
     internalSet(UCAL_JULIAN_DAY, days + kEpochStartAsJulianDay);
     computeGregorianAndDOWFields(fFields[UCAL_JULIAN_DAY], ec);
     handleComputeFields(fFields[UCAL_JULIAN_DAY], ec);

@@ -119,7 +119,13 @@ public:
 
     // ---- fields ----
 
-    int32_t get(UCalendarDateFields field, UErrorCode& status) const;
+    int32_t get(UCalendarDateFields field, UErrorCode& status) const {
+        // Inline for the usual case, fields already computed: formatters read many of them.
+        if (U_SUCCESS(status) && (uint32_t)field < (uint32_t)UCAL_FIELD_COUNT && fIsTimeSet && fAreFieldsSet) {
+            return fFields[field];
+        }
+        return getSlow(field, status);
+    }
     UBool isSet(UCalendarDateFields field) const;
     void set(UCalendarDateFields field, int32_t value);
     void set(int32_t year, int32_t month, int32_t date);
@@ -248,6 +254,7 @@ protected:
     int32_t fStamp[UCAL_FIELD_COUNT];
 
 private:
+    int32_t getSlow(UCalendarDateFields field, UErrorCode& status) const;
     void setWeekDataDefaults();
     void computeGregorianAndDOWFields(int32_t julianDay, UErrorCode& ec);
     void computeWeekFields(UErrorCode& ec);

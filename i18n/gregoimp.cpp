@@ -54,32 +54,24 @@ double Grego::fieldsToDay(int32_t year, int32_t month, int32_t dom) {
 }
 
 void Grego::dayToFields(double day, int32_t& year, int32_t& month, int32_t& dom, int32_t& dow, int32_t& doy) {
-    // Days since 0001-01-01, split into 400-, 100-, 4- and 1-year cycles.
-    day += kEpochDayOf1_1_1;
-    int32_t n400, n100, n4, n1;
-    n400 = (int32_t)ClockMath::floorDivide(day, 146097, doy);  // doy: 0..146096
-    n100 = ClockMath::floorDivide(doy, 36524);                  // 0..4
-    doy -= n100 * 36524;
-    n4 = ClockMath::floorDivide(doy, 1461);  // 0..24
-    doy -= n4 * 1461;
-    n1 = ClockMath::floorDivide(doy, 365);  // 0..4
-    doy -= n1 * 365;
-    year = 400 * n400 + 100 * n100 + 4 * n4 + n1;
-    if (n100 == 4 || n1 == 4) {
-        doy = 365;  // December 31 of the last year of a 400- or 4-year cycle
-    } else {
-        ++year;
-    }
-    UBool isLeap = isLeapYear(year);
-    dow = (int32_t)fmod(day + 1, 7);
-    if (dow < 0) dow += 7;
-    dow += 1;  // 1 = Sunday
-    int32_t correction = 0;
-    int32_t march1 = isLeap ? 60 : 59;
-    if (doy >= march1) correction = isLeap ? 1 : 2;
-    month = (12 * (doy + correction) + 6) / 367;  // 0-based
-    dom = doy - DAYS_BEFORE[month + (isLeap ? 12 : 0)] + 1;
-    doy += 1;
+    // Through 400-year eras of a calendar whose years start on March 1, so that the leap day
+    // ends the year: one era division, the rest small constant divisions the compiler turns
+    // into multiplications. Integer throughout -- every day the engine handles is a whole
+    // number far inside int64 -- since this is the calendar's hottest path. The result is the
+    // one of the 400/100/4/1-year cycle split from 0001-01-01 (the same proleptic calendar).
+    const int64_t z = (int64_t)day + 719468;  // days since 0000-03-01
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int32_t doe = (int32_t)(z - era * 146097);                           // 0..146096
+    const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0..399
+    const int32_t doyMarch = doe - (365 * yoe + yoe / 4 - yoe / 100);           // 0..365
+    const int32_t mp = (5 * doyMarch + 2) / 153;                                // 0..11, 0 = March
+    dom = doyMarch - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 2 : mp - 10;  // 0-based
+    year = (int32_t)(yoe + era * 400 + (month <= 1 ? 1 : 0));
+    doy = DAYS_BEFORE[month + (isLeapYear(year) ? 12 : 0)] + dom;
+    int32_t w = (int32_t)(((int64_t)day + 4) % 7);  // 1970-01-01 was a Thursday
+    if (w < 0) w += 7;
+    dow = w + 1;  // 1 = Sunday
 }
 
 void Grego::timeToFields(UDate time, int32_t& year, int32_t& month, int32_t& dom, int32_t& dow, int32_t& doy,
@@ -91,8 +83,8 @@ void Grego::timeToFields(UDate time, int32_t& year, int32_t& month, int32_t& dom
 }
 
 int32_t Grego::dayOfWeek(double day) {
-    int32_t dow;
-    ClockMath::floorDivide(day + 5, 7, dow);
+    int32_t dow = (int32_t)(((int64_t)day + 5) % 7);
+    if (dow < 0) dow += 7;
     return dow == 0 ? 7 : dow;  // 0 is Saturday
 }
 

@@ -1,6 +1,8 @@
 // SimpleTimeZone; see simpletz.h.
 #include "simpletz.h"
 
+#include <math.h>
+
 #include "gregoimp.h"
 #include "putil.h"
 
@@ -375,7 +377,25 @@ int32_t SimpleTimeZone::compareToRule(int8_t month, int8_t monthLen, int8_t prev
 
 void SimpleTimeZone::getOffset(UDate date, UBool local, int32_t& rawOffsetRef, int32_t& dstOffset,
                                UErrorCode& ec) const {
-    TimeZone::getOffset(date, local, rawOffsetRef, dstOffset, ec);
+    // The base offset rule, done here without its virtual calls: this is the path of every
+    // present-day instant of the compiled zones (their final rule).
+    if (U_FAILURE(ec)) return;
+    rawOffsetRef = rawOffset;
+    dstOffset = 0;
+    if (!useDaylight) return;
+    if (!local) date += rawOffset;
+    for (int32_t pass = 0;; ++pass) {
+        int32_t year, month, dom, dow, doy;
+        const double day = floor(date / kOneDay);
+        const int32_t millis = (int32_t)(date - day * kOneDay);
+        Grego::dayToFields(day, year, month, dom, dow, doy);
+        dstOffset = getOffset(1, year, month, dom, (uint8_t)dow, millis, Grego::monthLength(year, month),
+                              Grego::previousMonthLength(year, month), ec) -
+                    rawOffset;
+        if (U_FAILURE(ec)) return;
+        if (pass != 0 || !local || dstOffset == 0) break;
+        date -= dstOffset;
+    }
 }
 
 void SimpleTimeZone::getOffsetFromLocal(UDate date, int32_t nonExistingTimeOpt, int32_t duplicatedTimeOpt,

@@ -7,6 +7,7 @@
 // possible and installed under it, the first writer winning.
 #include "timezone.h"
 
+#include <math.h>
 #include <string.h>
 
 #include "cbuffer.h"
@@ -201,7 +202,7 @@ void TimeZone::getOffset(UDate date, UBool local, int32_t& rawOffset, int32_t& d
     // again one saving earlier, which settles skipped and repeated wall times.
     for (int32_t pass = 0;; ++pass) {
         int32_t year, month, dom, dow;
-        double day = uprv_floor(date / kOneDay);
+        double day = floor(date / kOneDay);
         int32_t millis = (int32_t)(date - day * kOneDay);
         Grego::dayToFields(day, year, month, dom, dow);
         dstOffset = getOffset(1, year, month, dom, (uint8_t)dow, millis, Grego::monthLength(year, month), ec) -

@@ -1,0 +1,302 @@
+// orv zone: offsets of zones at an instant, their transitions over a range, the list of zone IDs
+// (optionally of one region) and the version of the zone data.
+//
+// TIME arguments are milliseconds since 1970 UTC, ISO-8601 instants with "Z" or a numeric
+// offset ("2021-03-28T01:30:00Z", "2021-03-28T03:30:00+02:00"), or "now". Offsets print as
+// +HH:MM, with :SS when the offset has seconds (local mean times before 1900 do).
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "basictz.h"
+#include "cli.h"
+#include "gregoimp.h"
+#include "putil.h"
+#include "timezone.h"
+
+namespace {
+
+using orv::BasicTimeZone;
+using orv::TimeZone;
+using orv::TimeZoneTransition;
+using orv::UnicodeString;
+
+// A transition listing stops here rather than print a rule's years to the end of time.
+const size_t kMaxTransitions = 100000;
+
+std::string utf8(const UnicodeString& s) {
+    std::string out;
+    return s.toUTF8String(out);
+}
+
+/** Digits at text[pos, pos + count), all of them; false when any is not a digit. */
+bool digits(const std::string& text, size_t pos, size_t count, int32_t& value) {
+    if (pos + count > text.size()) return false;
+    value = 0;
+    for (size_t i = pos; i < pos + count; ++i) {
+        if (!isdigit((unsigned char)text[i])) return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+/** Parses a TIME; on failure the message names what is wrong and where. */
+bool parseTime(const std::string& text, double& millis, std::string& error) {
+    if (text == "now") {
+        millis = uprv_getUTCtime();
+        return true;
+    }
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    size_t firstDigit = i;
+    while (i < text.size() && isdigit((unsigned char)text[i])) ++i;
+    if (i == text.size() && i > firstDigit) {
+        if (i - firstDigit > 17) {
+            error = "time '" + text + "' is out of range";
+            return false;
+        }
+        millis = (double)std::strtoll(text.c_str(), nullptr, 10);
+        return true;
+    }
+    // YYYY-MM-DDTHH:MM[:SS[.fff]](Z|+HH:MM|-HH:MM|+HHMM|-HHMM)
+    int32_t y, mo, d, h, mi, s = 0, ms = 0;
+    auto fail = [&](size_t at, const char* what) {
+        error = "time '" + text + "' at offset " + std::to_string(at) + ": expected " + what;
+        return false;
+    };
+    if (!digits(text, 0, 4, y)) return fail(0, "a four-digit year, milliseconds or 'now'");
+    if (text.size() < 5 || text[4] != '-' || !digits(text, 5, 2, mo)) return fail(4, "-MM");
+    if (text.size() < 8 || text[7] != '-' || !digits(text, 8, 2, d)) return fail(7, "-DD");
+    if (text.size() < 11 || (text[10] != 'T' && text[10] != 't')) return fail(10, "'T'");
+    if (!digits(text, 11, 2, h)) return fail(11, "HH");
+    if (text.size() < 14 || text[13] != ':' || !digits(text, 14, 2, mi)) return fail(13, ":MM");
+    size_t pos = 16;
+    if (pos < text.size() && text[pos] == ':') {
+        if (!digits(text, pos + 1, 2, s)) return fail(pos, ":SS");
+        pos += 3;
+        if (pos < text.size() && text[pos] == '.') {
+            size_t start = ++pos;
+            int32_t scale = 100;
+            while (pos < text.size() && isdigit((unsigned char)text[pos])) {
+                ms += (text[pos] - '0') * scale;
+                scale /= 10;
+                ++pos;
+            }
+            if (pos == start) return fail(start, "fraction digits");
+        }
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > orv::Grego::monthLength(y, mo - 1) || h > 23 || mi > 59 || s > 59) {
+        error = "time '" + text + "' is not a valid date and time";
+        return false;
+    }
+    int32_t offsetMinutes = 0;
+    if (pos < text.size() && (text[pos] == 'Z' || text[pos] == 'z')) {
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        const int sign = text[pos] == '-' ? -1 : 1;
+        int32_t oh, om;
+        if (!digits(text, pos + 1, 2, oh)) return fail(pos + 1, "offset hours");
+        size_t at = pos + 3;
+        if (at < text.size() && text[at] == ':') ++at;
+        if (!digits(text, at, 2, om) || oh > 23 || om > 59) return fail(at, "offset minutes");
+        offsetMinutes = sign * (oh * 60 + om);
+        pos = at + 2;
+    } else {
+        return fail(pos, "'Z' or an offset such as +02:00");
+    }
+    if (pos != text.size()) return fail(pos, "the end of the time");
+    millis = orv::Grego::fieldsToDay(y, mo - 1, d) * orv::kOneDay + h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms -
+             offsetMinutes * 60000.0;
+    return true;
+}
+
+std::string formatOffset(int32_t millis) {
+    const char sign = millis < 0 ? '-' : '+';
+    int32_t seconds = std::abs(millis) / 1000;
+    char buf[32];
+    if (seconds % 60 != 0) {
+        snprintf(buf, sizeof buf, "%c%02d:%02d:%02d", sign, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    } else {
+        snprintf(buf, sizeof buf, "%c%02d:%02d", sign, seconds / 3600, seconds / 60 % 60);
+    }
+    return buf;
+}
+
+std::string formatInstant(double millis) {
+    int32_t year, month, dom, dow, doy, mid;
+    orv::Grego::timeToFields(millis, year, month, dom, dow, doy, mid);
+    char buf[64];
+    const int32_t ms = mid % 1000, sec = mid / 1000;
+    const char* sign = year < 0 ? "-" : "";
+    if (ms != 0) {
+        snprintf(buf, sizeof buf, "%s%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", sign, std::abs(year), month + 1, dom,
+                 sec / 3600, sec / 60 % 60, sec % 60, ms);
+    } else {
+        snprintf(buf, sizeof buf, "%s%04d-%02d-%02dT%02d:%02d:%02dZ", sign, std::abs(year), month + 1, dom, sec / 3600,
+                 sec / 60 % 60, sec % 60);
+    }
+    return buf;
+}
+
+std::string jsonNumber(double v) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
+/** The zone of an ID, or null (with a message) when the ID names no zone. */
+TimeZone* openZone(const std::string& id) {
+    const UnicodeString uid = UnicodeString::fromUTF8(id);
+    UErrorCode status = U_OK;
+    TimeZone* zone = TimeZone::createSystemTimeZone(uid, status);
+    if (zone == nullptr) {
+        UnicodeString normalized;
+        status = U_OK;
+        TimeZone::getCustomID(uid, normalized, status);
+        if (!normalized.isEmpty()) zone = TimeZone::createTimeZone(uid);
+    }
+    if (zone == nullptr) orvcli::reportBadInput("unknown zone '" + id + "'");
+    return zone;
+}
+
+int listZones(const orvcli::Args& args) {
+    const std::string region = args.value("region");
+    UErrorCode status = U_OK;
+    orv::StringEnumeration* ids = TimeZone::createTimeZoneIDEnumeration(
+        UCAL_ZONE_TYPE_ANY, args.has("region") ? region.c_str() : nullptr, nullptr, status);
+    if (ids == nullptr || U_FAILURE(status)) {
+        delete ids;
+        return orvcli::reportBadInput(std::string("cannot list the zones: ") + u_errorName(status));
+    }
+    size_t n = 0;
+    while (const UnicodeString* id = ids->snext(status)) {
+        ++n;
+        if (args.json()) {
+            std::printf("{\"zone\":%s}\n", orvcli::jsonString(utf8(*id)).c_str());
+        } else {
+            std::printf("%s\n", utf8(*id).c_str());
+        }
+    }
+    delete ids;
+    if (n == 0 && args.has("region")) return orvcli::reportBadInput("no zones in region '" + region + "'");
+    return orvcli::kExitOk;
+}
+
+int printTransitions(const TimeZone& zone, const std::string& id, double from, double to, bool json) {
+    // Every zone openZone makes (compiled or custom) keeps its history as transitions.
+    const BasicTimeZone* basic = static_cast<const BasicTimeZone*>(&zone);
+    TimeZoneTransition tr;
+    double base = from;
+    UBool inclusive = TRUE;
+    for (size_t n = 0; basic->getNextTransition(base, inclusive, tr) && tr.getTime() <= to; ++n) {
+        if (n == kMaxTransitions) {
+            return orvcli::reportBadInput("zone '" + id + "': more than " + std::to_string(kMaxTransitions) +
+                                          " transitions in the range");
+        }
+        const int32_t before = tr.getFrom()->getRawOffset() + tr.getFrom()->getDSTSavings();
+        const int32_t after = tr.getTo()->getRawOffset() + tr.getTo()->getDSTSavings();
+        if (json) {
+            std::printf("{\"zone\":%s,\"at\":%s,\"instant\":%s,\"offsetBeforeSeconds\":%d,\"offsetAfterSeconds\":%d}\n",
+                        orvcli::jsonString(id).c_str(), jsonNumber(tr.getTime()).c_str(),
+                        orvcli::jsonString(formatInstant(tr.getTime())).c_str(), before / 1000, after / 1000);
+        } else {
+            std::printf("%s\t%s\t%s\n", formatInstant(tr.getTime()).c_str(), formatOffset(before).c_str(),
+                        formatOffset(after).c_str());
+        }
+        base = tr.getTime();
+        inclusive = FALSE;
+    }
+    return orvcli::kExitOk;
+}
+
+int runZone(const orvcli::Args& args) {
+    if (args.has("version")) {
+        UErrorCode status = U_OK;
+        const char* version = TimeZone::getTZDataVersion(status);
+        if (version == nullptr) return orvcli::reportBadInput(std::string("no zone data: ") + u_errorName(status));
+        if (args.json()) {
+            std::printf("{\"tz\":%s}\n", orvcli::jsonString(version).c_str());
+        } else {
+            std::printf("%s\n", version);
+        }
+        return orvcli::kExitOk;
+    }
+    if (args.has("list")) {
+        if (!args.positional().empty()) {
+            return orvcli::reportUsage("zone", "--list takes no zone ('" + args.positional()[0] + "')");
+        }
+        return listZones(args);
+    }
+    if (args.has("region")) return orvcli::reportUsage("zone", "--region goes with --list");
+    const std::vector<std::string> transitions = args.values("transitions");
+    double at = 0, from = 0, to = 0;
+    std::string error;
+    std::vector<std::string> zones = args.positional();
+    if (!transitions.empty()) {
+        // --transitions FROM TO: the option takes FROM, TO is the first operand.
+        if (zones.empty()) return orvcli::reportUsage("zone", "--transitions needs FROM and TO");
+        if (!parseTime(transitions.back(), from, error)) return orvcli::reportBadInput(error);
+        if (!parseTime(zones.front(), to, error)) return orvcli::reportBadInput(error);
+        zones.erase(zones.begin());
+        if (to < from) return orvcli::reportBadInput("--transitions: TO lies before FROM");
+    } else if (!parseTime(args.value("at", "now"), at, error)) {
+        return orvcli::reportBadInput(error);
+    }
+    if (zones.empty()) return orvcli::reportUsage("zone", "no zone given");
+    int result = orvcli::kExitOk;
+    for (std::string id : zones) {
+        if (!orvcli::sanitizeUtf8(id)) {
+            result = orvcli::reportBadInput("zone '" + id + "': invalid UTF-8");
+            continue;
+        }
+        TimeZone* zone = openZone(id);
+        if (zone == nullptr) {
+            result = orvcli::kExitBadInput;
+            continue;
+        }
+        UnicodeString zoneID;
+        zone->getID(zoneID);
+        const std::string name = utf8(zoneID);
+        if (!transitions.empty()) {
+            if (printTransitions(*zone, name, from, to, args.json()) != orvcli::kExitOk) result = orvcli::kExitBadInput;
+            delete zone;
+            continue;
+        }
+        UErrorCode status = U_OK;
+        int32_t raw = 0, dst = 0;
+        zone->getOffset(at, FALSE, raw, dst, status);
+        UnicodeString canonical;
+        UErrorCode canonicalStatus = U_OK;
+        TimeZone::getCanonicalID(zoneID, canonical, canonicalStatus);
+        delete zone;
+        if (U_FAILURE(status)) {
+            result = orvcli::reportBadInput("zone '" + id + "': " + u_errorName(status));
+            continue;
+        }
+        if (args.json()) {
+            std::printf("{\"zone\":%s,\"canonical\":%s,\"at\":%s,\"offsetSeconds\":%d,\"rawOffsetSeconds\":%d,"
+                        "\"dstSeconds\":%d}\n",
+                        orvcli::jsonString(name).c_str(), orvcli::jsonString(utf8(canonical)).c_str(),
+                        jsonNumber(at).c_str(), (raw + dst) / 1000, raw / 1000, dst / 1000);
+        } else {
+            std::printf("%s\t%s\t%s\t%s\n", name.c_str(), formatOffset(raw + dst).c_str(), formatOffset(raw).c_str(),
+                        formatOffset(dst).c_str());
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+ORV_CLI_COMMAND({"zone", "offsets and transitions of time zones; the zone list and data version",
+                 "zone [--at TIME] ZONE.. | zone --transitions FROM TO ZONE.. | zone --list [--region RR] | "
+                 "zone --version",
+                 {{"at", 0, "TIME", "the instant (ms since 1970, ISO-8601 with Z or offset, or now)"},
+                  {"transitions", 0, "FROM", "list the transitions from FROM to TO (the next argument)"},
+                  {"list", 0, nullptr, "list the zone IDs"},
+                  {"region", 0, "RR", "with --list: only the zones of a region"},
+                  {"version", 0, nullptr, "print the version of the zone data"}},
+                 runZone});
