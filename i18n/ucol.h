@@ -110,4 +110,20 @@ ORV_CAPI int32_t ucol_getReorderCodesForLeadByte(const UCollator* coll, int lead
  */
 ORV_CAPI int32_t ucol_findReorderingEntry(const char* name);
 
+/** The order of two texts. */
+typedef enum UCollationResult { COLL_LESS = -1, COLL_EQUAL = 0, COLL_GREATER = 1 } UCollationResult;
+
+/**
+ * Compares two texts (lengths in UTF-16 units, -1: NUL-terminated). A NULL text or collator
+ * compares equal.
+ */
+ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
+                                       const UChar* target, int32_t targetLength);
+ORV_CAPI UBool ucol_greater(const UCollator* coll, const UChar* source, int32_t sourceLength,
+                            const UChar* target, int32_t targetLength);
+ORV_CAPI UBool ucol_greaterOrEqual(const UCollator* coll, const UChar* source, int32_t sourceLength,
+                                   const UChar* target, int32_t targetLength);
+ORV_CAPI UBool ucol_equal(const UCollator* coll, const UChar* source, int32_t sourceLength,
+                          const UChar* target, int32_t targetLength);
+
 #endif

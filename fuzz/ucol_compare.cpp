@@ -1,0 +1,54 @@
+// Comparison against sort keys over arbitrary UTF-16 pairs and attribute settings: the sign of
+// ucol_strcoll equals that of comparing the keys, and swapping the strings negates the result.
+// Input: one settings byte, then UTF-16 units; a 0xFFFF unit splits the two strings.
+#include <cstring>
+#include <vector>
+
+#include "sortkey.h"
+#include "ucol_imp.h"
+
+namespace {
+
+std::vector<uint8_t> key(const UCollator* c, const std::vector<UChar>& s) {
+    std::vector<uint8_t> k(ucol_getSortKey(c, s.data(), (int32_t)s.size(), nullptr, 0));
+    ucol_getSortKey(c, s.data(), (int32_t)s.size(), k.data(), (int32_t)k.size());
+    return k;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > 4096) return 0;
+    UErrorCode status = U_OK;
+    const UCollator* root = ucol_initUCA(&status);
+    if (U_FAILURE(status)) return 0;
+    static UCollator* coll = ucol_openBinary((const uint8_t*)root->image, root->image->size, nullptr, &status);
+    if (coll == nullptr) return 0;
+    uint8_t settings = data[0];
+    static const UColAttributeValue kStrengths[] = {COLL_PRIMARY, COLL_SECONDARY, COLL_TERTIARY, COLL_QUATERNARY,
+                                                    COLL_IDENTICAL};
+    static const UColAttributeValue kCaseFirst[] = {COLL_OFF, COLL_LOWER_FIRST, COLL_UPPER_FIRST, COLL_OFF};
+    ucol_setAttribute(coll, COLL_STRENGTH, kStrengths[(settings & 7) % 5], &status);
+    ucol_setAttribute(coll, COLL_FRENCH_SECONDARY, (settings & 0x08) ? COLL_ON : COLL_OFF, &status);
+    ucol_setAttribute(coll, COLL_ALTERNATE_HANDLING, (settings & 0x10) ? COLL_SHIFTED : COLL_NON_IGNORABLE, &status);
+    ucol_setAttribute(coll, COLL_CASE_LEVEL, (settings & 0x20) ? COLL_ON : COLL_OFF, &status);
+    ucol_setAttribute(coll, COLL_NORMALIZATION_MODE, (settings & 0x40) ? COLL_ON : COLL_OFF, &status);
+    ucol_setAttribute(coll, COLL_NUMERIC_COLLATION, (settings & 0x80) ? COLL_ON : COLL_OFF, &status);
+    ucol_setAttribute(coll, COLL_CASE_FIRST, kCaseFirst[(settings >> 3) & 3], &status);
+    std::vector<UChar> a, b;
+    bool second = false;
+    for (size_t i = 1; i + 1 < size; i += 2) {
+        UChar u = (UChar)(data[i] | (data[i + 1] << 8));
+        if (u == 0xFFFF && !second) {
+            second = true;
+            continue;
+        }
+        (second ? b : a).push_back(u);
+    }
+    int ab = ucol_strcoll(coll, a.data(), (int32_t)a.size(), b.data(), (int32_t)b.size());
+    int ba = ucol_strcoll(coll, b.data(), (int32_t)b.size(), a.data(), (int32_t)a.size());
+    int k = strcmp((const char*)key(coll, a).data(), (const char*)key(coll, b).data());
+    k = k < 0 ? -1 : k > 0 ? 1 : 0;
+    if (ab != -ba || ab != k) __builtin_trap();
+    return 0;
+}
