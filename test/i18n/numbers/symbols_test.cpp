@@ -5,8 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "dcfmtsym.h"
 #include "numsys.h"
@@ -141,25 +141,44 @@ TEST(DecimalFormatSymbols, ZeroDigitSetsTheOthers) {
 // XML text with numeric character references as a UnicodeString.
 UnicodeString decodeXml(const std::string& text) {
     UnicodeString out;
-    std::regex ref("&#x([0-9A-Fa-f]+);");
-    std::string rest = text;
-    std::smatch m;
-    while (std::regex_search(rest, m, ref)) {
-        out.append(UnicodeString::fromUTF8(m.prefix().str()));
-        out.append(UChar32(std::stoul(m[1].str(), nullptr, 16)));
-        rest = m.suffix().str();
+    size_t at = 0;
+    for (size_t ref; (ref = text.find("&#x", at)) != std::string::npos;) {
+        size_t end = text.find(';', ref);
+        out.append(UnicodeString::fromUTF8(text.substr(at, ref - at)));
+        out.append(UChar32(std::stoul(text.substr(ref + 3, end - ref - 3), nullptr, 16)));
+        at = end + 1;
     }
-    return out.append(UnicodeString::fromUTF8(rest));
+    return out.append(UnicodeString::fromUTF8(text.substr(at)));
+}
+
+// The value of attribute `name` in the element text `element`, or "".
+std::string attribute(const std::string& element, const std::string& name) {
+    std::string key = " " + name + "=\"";
+    size_t at = element.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    return element.substr(at, element.find('"', at) - at);
+}
+
+// Every element <TAG .../> of an XML text, as its text.
+std::vector<std::string> elements(const std::string& xml, const std::string& tag) {
+    std::vector<std::string> out;
+    for (size_t at = 0; (at = xml.find("<" + tag + " ", at)) != std::string::npos;) {
+        size_t end = xml.find('>', at);
+        out.push_back(xml.substr(at, end - at));
+        at = end;
+    }
+    return out;
 }
 
 TEST(NumberingSystem, EveryCldrSystemLoads) {
     // Every numeric system of the BMP loads by name with CLDR's digits; supplementary digit
     // strings and algorithmic systems load as the data describes them.
     std::string xml = readFile(std::string(ORV_CLDR_DIR) + "/common/supplemental/numberingSystems.xml");
-    std::regex entry("<numberingSystem id=\"([a-z]+)\" type=\"(numeric|algorithmic)\" (digits|rules)=\"([^\"]*)\"");
     int checked = 0;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), entry), end; it != end; ++it) {
-        std::string name = (*it)[1], type = (*it)[2], value = (*it)[4];
+    for (const std::string& e : elements(xml, "numberingSystem")) {
+        std::string name = attribute(e, "id"), type = attribute(e, "type");
+        std::string value = type == "numeric" ? attribute(e, "digits") : attribute(e, "rules");
         SCOPED_TRACE(name);
         UErrorCode status = U_OK;
         NumberingSystem* ns = NumberingSystem::createInstanceByName(name.c_str(), status);
@@ -342,15 +361,14 @@ TEST(Currency, NamesAndWarnings) {
 
 TEST(Currency, FractionDigitsMatchCldr) {
     std::string xml = readFile(std::string(ORV_CLDR_DIR) + "/common/supplemental/supplementalData.xml");
-    std::regex info("<info iso4217=\"([A-Z]+)\" digits=\"([0-9]+)\" rounding=\"([0-9]+)\"");
     int checked = 0;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), info), end; it != end; ++it) {
-        std::string code = (*it)[1];
-        if (code == "DEFAULT") continue;
+    for (const std::string& e : elements(xml, "info")) {
+        std::string code = attribute(e, "iso4217");
+        if (code == "DEFAULT" || attribute(e, "digits").empty()) continue;
         UnicodeString iso(code.c_str());
         UErrorCode status = U_OK;
-        EXPECT_EQ(ucurr_getDefaultFractionDigits(iso.getTerminatedBuffer(), &status), std::stoi((*it)[2])) << code;
-        int digits = std::stoi((*it)[2]), rounding = std::stoi((*it)[3]);
+        int digits = std::stoi(attribute(e, "digits")), rounding = std::stoi(attribute(e, "rounding"));
+        EXPECT_EQ(ucurr_getDefaultFractionDigits(iso.getTerminatedBuffer(), &status), digits) << code;
         double expected = rounding >= 2 ? rounding / std::pow(10.0, digits) : 0.0;
         EXPECT_DOUBLE_EQ(ucurr_getRoundingIncrement(iso.getTerminatedBuffer(), &status), expected) << code;
         EXPECT_EQ(status, U_OK);
