@@ -174,12 +174,30 @@ public:
         if (buffer != stackBuffer) uprv_free(buffer);
         if (!ok) return false;
         x.fSource = negative ? -x.fN : x.fN;
+        x.setIntegerPart();
         return true;
     }
 };
 
 PluralOperands::PluralOperands()
-    : fSource(0.0), fN(0.0), fI(0.0), fF(0), fT(0), fV(0), fW(0), fE(0), fNegative(FALSE) {}
+    : fSource(0.0),
+      fN(0.0),
+      fI(0.0),
+      fF(0),
+      fT(0),
+      fV(0),
+      fW(0),
+      fE(0),
+      fNegative(FALSE),
+      fIntegral(TRUE),
+      fIntegerPart(0) {}
+
+void PluralOperands::setIntegerPart() {
+    // Exact for text; for doubles the shortest (or rounded) digits have no fraction exactly when
+    // the value has none. NaN has a fraction, infinities have none.
+    fIntegral = fW == 0 && fN == fN;
+    fIntegerPart = fI < 9.0e18 ? int64_t(fI) : -1;
+}
 
 PluralOperands::PluralOperands(double number) : PluralOperands() { setDouble(number, -1); }
 
@@ -223,6 +241,11 @@ bool shortestFraction(double a, int32_t& k, double& coefficient) {
 }  // namespace
 
 void PluralOperands::setDouble(double number, int32_t visible) {
+    setFromDouble(number, visible);
+    setIntegerPart();
+}
+
+void PluralOperands::setFromDouble(double number, int32_t visible) {
     fSource = number;
     fNegative = number < 0;
     const double a = fabs(number);
@@ -237,8 +260,23 @@ void PluralOperands::setDouble(double number, int32_t visible) {
     }
     int32_t k = 0;
     double coefficient = 0;
-    if (shortestFraction(a, k, coefficient) && (visible < 0 || visible >= k)) {
-        int64_t f = int64_t(coefficient - integer * kPow10[k]);
+    if (shortestFraction(a, k, coefficient)) {
+        // Below 2^53 the coefficient is an exact integer: rounding to fewer digits (half-even,
+        // as the formatters show them) is integer arithmetic too.
+        int64_t c = int64_t(coefficient);
+        if (visible >= 0 && visible < k) {
+            const int64_t unit = int64_t(kPow10[k - visible]);
+            int64_t q = c / unit;
+            const int64_t r = c % unit;
+            if (2 * r > unit || (2 * r == unit && (q & 1) != 0)) ++q;
+            c = q;
+            k = visible;
+            fN = double(c) / kPow10[k];
+            fSource = fNegative ? -fN : fN;
+        }
+        const int64_t scale = int64_t(kPow10[k]);
+        fI = double(c / scale);
+        int64_t f = c % scale;
         int64_t t = f;
         int32_t w = k;
         while (t != 0 && t % 10 == 0) {
@@ -335,12 +373,16 @@ UBool inRanges(const AndConstraint& c, T v) {
     return FALSE;
 }
 
-// The remainder of a truncated value, with the sign of the dividend; 0 for a missing modulus.
-double remainderOf(double v, int64_t modulus) {
-    if (modulus <= 0) return 0.0;
-    v = trunc(v);
-    if (fabs(v) < 9.0e18) return double(int64_t(v) % modulus);
-    return fmod(v, double(modulus));  // exact, and NaN for infinities
+}  // namespace
+
+namespace {
+
+// Division is the costly part of evaluation; 32-bit operands divide faster.
+inline int64_t remainder64(int64_t value, int64_t modulus) {
+    if (uint64_t(value) <= UINT32_MAX && uint64_t(modulus) <= UINT32_MAX) {
+        return int64_t(uint32_t(value) % uint32_t(modulus));
+    }
+    return value % modulus;
 }
 
 }  // namespace
@@ -348,21 +390,35 @@ double remainderOf(double v, int64_t modulus) {
 UBool AndConstraint::isFulfilled(const PluralOperands& x) const {
     UBool result;
     if (operand == PLURAL_OPERAND_N || operand == PLURAL_OPERAND_I) {
-        double v = operand == PLURAL_OPERAND_I ? x.getI() : (signedValue ? x.getSource() : x.getN());
+        const UBool integral = operand == PLURAL_OPERAND_I || x.fIntegral;
         // A fraction fails "is" and "in" (and NaN has one); "not" turns that into success.
-        if ((rangeHigh == -1 || integerOnly) && v != floor(v)) return notIn;
-        if (op == MOD) v = remainderOf(v, opNum);
+        if ((rangeHigh == -1 || integerOnly) && !integral) return notIn;
+        double v;
+        if (op == MOD) {
+            // The remainder of the truncated value is that of i, with the classic sign.
+            const UBool negative = operand == PLURAL_OPERAND_N && signedValue && x.fNegative;
+            if (opNum <= 0) {
+                v = 0.0;
+            } else if (x.fIntegerPart >= 0) {
+                v = double(remainder64(x.fIntegerPart, opNum));
+            } else {
+                v = fmod(x.fI, double(opNum));  // exact, and NaN for infinities
+            }
+            if (negative) v = -v;
+        } else {
+            v = operand == PLURAL_OPERAND_I ? x.fI : (signedValue ? x.fSource : x.fN);
+        }
         result = inRanges(*this, v);
     } else {
         int64_t v = 0;
         switch (operand) {
-            case PLURAL_OPERAND_F: v = x.getF(); break;
-            case PLURAL_OPERAND_T: v = x.getT(); break;
-            case PLURAL_OPERAND_V: v = x.getV(); break;
-            case PLURAL_OPERAND_W: v = x.getW(); break;
-            default: v = x.getE(); break;
+            case PLURAL_OPERAND_F: v = x.fF; break;
+            case PLURAL_OPERAND_T: v = x.fT; break;
+            case PLURAL_OPERAND_V: v = x.fV; break;
+            case PLURAL_OPERAND_W: v = x.fW; break;
+            default: v = x.fE; break;
         }
-        if (op == MOD) v = opNum > 0 ? v % opNum : 0;
+        if (op == MOD) v = opNum > 0 ? remainder64(v, opNum) : 0;
         result = inRanges(*this, v);
     }
     return result != notIn;

@@ -79,7 +79,11 @@ public:
 
 private:
     friend class PluralOperandsBuilder;
+    friend class AndConstraint;
     void setDouble(double number, int32_t visibleFractionDigits);
+    void setFromDouble(double number, int32_t visibleFractionDigits);
+    /** Sets the derived fields below from fN and fI. */
+    void setIntegerPart();
 
     double fSource;
     double fN;
@@ -90,6 +94,10 @@ private:
     int32_t fW;
     int32_t fE;
     UBool fNegative;
+    // Derived, so that evaluation tests and divides integers: whether n has no fraction, and
+    // i as an integer (-1 when it does not fit 63 bits).
+    UBool fIntegral;
+    int64_t fIntegerPart;
 };
 
 class ORV_I18N_API PluralRules : public UObject {
