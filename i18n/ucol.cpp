@@ -14,6 +14,7 @@
 //     segment forwards and returning its CEs in reverse, which keeps both directions equal.
 #include "ucol_imp.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include <atomic>
@@ -1710,6 +1711,55 @@ ORV_CAPI void uprv_init_collIterate(const UCollator* collator, const UChar* sour
         if (collator->normalizationMode == COLL_ON) s->flags |= UCOL_ITER_NORM;
         if (collator->hiraQ == COLL_ON && collator->strength >= COLL_QUATERNARY) s->flags |= UCOL_HIRAGANA_Q;
     }
+}
+
+ORV_CAPI void uprv_init_collIterateFromIterator(const UCollator* collator, UCharIterator* iter, collIterate* s,
+                                                UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status) || s == nullptr) return;
+    if (iter == nullptr) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return;
+    }
+    const bool normalize = collator != nullptr && collator->normalizationMode == COLL_ON;
+    alignas(max_align_t) char stackMemory[UNORM_ITER_SIZE];
+    UNormIterator* fcdIter = nullptr;
+    UCharIterator* source = iter;
+    if (normalize) {
+        fcdIter = unorm_openIter(stackMemory, (int32_t)sizeof stackMemory, status);
+        source = unorm_setIter(fcdIter, iter, UNORM_FCD, status);
+        if (U_FAILURE(*status) || source == nullptr) {
+            unorm_closeIter(fcdIter);
+            if (U_SUCCESS(*status)) *status = U_ERR_INTERNAL;
+            return;
+        }
+    }
+    orv::UnicodeString& text = s->iteratorText;
+    text.remove();
+    source->move(source, 0, UITER_START);
+    UChar chunk[256];
+    int32_t n = 0;
+    for (UChar32 c; (c = source->next(source)) >= 0;) {
+        chunk[n++] = (UChar)c;
+        if (n == (int32_t)(sizeof chunk / sizeof chunk[0])) {
+            text.append(chunk, n);
+            n = 0;
+            if (text.isBogus()) break;
+        }
+    }
+    if (n > 0 && !text.isBogus()) text.append(chunk, n);
+    unorm_closeIter(fcdIter);
+    if (text.isBogus()) {
+        *status = U_ERR_MEMORY_ALLOCATION;
+        text.remove();
+        uprv_init_collIterate(collator, nullptr, 0, s, status);
+        return;
+    }
+    uprv_init_collIterate(collator, text.getBuffer(), text.length(), s, status);
+    if (U_FAILURE(*status)) return;
+    // What the FCD iterator delivers is already in canonical-enough order.
+    if (normalize) s->flags &= (uint8_t)~UCOL_ITER_NORM;
+    s->flags |= UCOL_USE_ITERATOR;
+    s->iterator = iter;
 }
 
 ORV_CAPI collIterate* uprv_new_collIterate(UErrorCode* status) {

@@ -21,6 +21,7 @@
 
 #include "putil.h"
 #include "ucol.h"
+#include "uiter.h"
 #include "utrie.h"
 #include "utypes.h"
 
@@ -351,6 +352,10 @@ struct collIterate {
     uint8_t flags = 0;
     uint8_t origFlags = 0;
     void* iterator = NULL;            /* UCharIterator input (UCOL_USE_ITERATOR), else NULL */
+    /* The units read from `iterator`: the backward paths, the contraction and prefix back-outs
+       and the side buffer all work on positions, which an arbitrary iterator (UTF-8 in
+       particular) cannot give cheaply, so its text is read once and iterated as a buffer. */
+    orv::UnicodeString iteratorText;
     uint32_t CEsInternal[UCOL_EXPAND_CE_BUFFER_SIZE];
 
     collIterate();
@@ -390,6 +395,14 @@ typedef struct collIterate collIterate;
 /** Prepares `s` over `length` units of `source` (-1: NUL-terminated) for `collator`. */
 ORV_CAPI void uprv_init_collIterate(const UCollator* collator, const UChar* source, int32_t length,
                                     collIterate* s, UErrorCode* status);
+/**
+ * Prepares `s` over the text of `iter` (from its start) for `collator`. With the collator's
+ * normalisation on, the text is read through an FCD-normalising iterator and needs no further
+ * checks. The iterator is moved; it must stay alive until `s` is prepared again or freed.
+ * A NULL iterator is U_ERR_ILLEGAL_ARGUMENT.
+ */
+ORV_CAPI void uprv_init_collIterateFromIterator(const UCollator* collator, UCharIterator* iter, collIterate* s,
+                                                UErrorCode* status);
 /** A new heap iteration state (U_ERR_MEMORY_ALLOCATION on failure). */
 ORV_CAPI collIterate* uprv_new_collIterate(UErrorCode* status);
 ORV_CAPI void uprv_delete_collIterate(collIterate* s);
