@@ -36,6 +36,21 @@ CollationElementIterator::CollationElementIterator(const UnicodeString& text, co
     elements_->isWritable = TRUE;
 }
 
+namespace {
+
+// getText only reads, but it is declared for any kind of iterator, so it is not const.
+UnicodeString textOf(const CharacterIterator& it) {
+    UnicodeString text;
+    const_cast<CharacterIterator&>(it).getText(text);
+    return text;
+}
+
+}  // namespace
+
+CollationElementIterator::CollationElementIterator(const CharacterIterator& text, const UCollator* collator,
+                                                   UErrorCode& status)
+    : CollationElementIterator(textOf(text), collator, status) {}
+
 CollationElementIterator::CollationElementIterator(const CollationElementIterator& other) : UObject(other) {
     copyFrom(other);
 }
@@ -166,6 +181,11 @@ void CollationElementIterator::setText(const UnicodeString& text, UErrorCode& st
         return;
     }
     elements_->isWritable = TRUE;
+}
+
+void CollationElementIterator::setText(const CharacterIterator& text, UErrorCode& status) {
+    if (U_FAILURE(status)) return;
+    setText(textOf(text), status);
 }
 
 int32_t CollationElementIterator::getOffset() const { return ucol_getOffset(elements_); }

@@ -3,6 +3,7 @@
 #ifndef COLEITR_H
 #define COLEITR_H
 
+#include "chariter.h"
 #include "cmemory.h"
 #include "ucoleitr.h"
 #include "unistr.h"
@@ -18,6 +19,8 @@ public:
      * RuleBasedCollator forms of Collator objects build on this one.)
      */
     CollationElementIterator(const UnicodeString& text, const UCollator* collator, UErrorCode& status);
+    /** Iterates over a copy of the character iterator's whole text (not only its range). */
+    CollationElementIterator(const CharacterIterator& text, const UCollator* collator, UErrorCode& status);
     CollationElementIterator(const CollationElementIterator& other);
     virtual ~CollationElementIterator();
 
@@ -40,6 +43,7 @@ public:
     /** `order` masked to the collator's strength. */
     int32_t strengthOrder(int32_t order) const;
     void setText(const UnicodeString& text, UErrorCode& status);
+    void setText(const CharacterIterator& text, UErrorCode& status);
     int32_t getOffset() const;
     void setOffset(int32_t newOffset, UErrorCode& status);
 

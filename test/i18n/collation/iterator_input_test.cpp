@@ -4,6 +4,8 @@
 // string paths.
 #include "coll_test_util.h"
 
+#include "chariter.h"
+#include "coleitr.h"
 #include "uiter.h"
 
 using namespace colltest;
@@ -156,6 +158,24 @@ TEST(IteratorInput, ReadsFromTheStartAndRejectsBadInput) {
     uprv_init_collIterateFromIterator(root(), nullptr, s, &status);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
     uprv_delete_collIterate(s);
+}
+
+TEST(IteratorInput, CollationElementIteratorFromACharacterIterator) {
+    using orv::CollationElementIterator;
+    const orv::UnicodeString text(u"xa\u0301\uAC00\U0001D400");
+    // The whole text is copied, also when the iterator covers only part of it.
+    orv::StringCharacterIterator chars(text, 1, 2, 1);
+    UErrorCode status = U_OK;
+    CollationElementIterator it(chars, root(), status);
+    ASSERT_EQ(status, U_OK);
+    std::vector<uint32_t> got;
+    for (int32_t ce; (ce = it.next(status)) != CollationElementIterator::NULLORDER;) got.push_back((uint32_t)ce);
+    const std::u16string copy(u"xa\u0301\uAC00\U0001D400");
+    EXPECT_EQ(hex(got), hex(forward(root(), copy)));
+    orv::StringCharacterIterator other(orv::UnicodeString(u"b"));
+    it.setText(other, status);
+    EXPECT_EQ((uint32_t)it.next(status), forward(root(), u"b")[0]);
+    EXPECT_EQ(status, U_OK);
 }
 
 }  // namespace
