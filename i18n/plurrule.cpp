@@ -1731,26 +1731,16 @@ double PluralRules::getUniqueKeywordValue(const UnicodeString& keyword) const {
 
 // ---- equality ----
 
-namespace {
-
-UBool sameKeywords(const PluralRules& a, const PluralRules& b) {
-    UErrorCode status = U_OK;
-    StringEnumeration* keywords = a.getKeywords(status);
-    UBool same = U_SUCCESS(status);
-    while (same) {
-        const UnicodeString* k = keywords->snext(status);
-        if (k == nullptr) break;
-        same = b.isKeyword(*k);
-    }
-    delete keywords;
-    return same && U_SUCCESS(status);
-}
-
-}  // namespace
-
 UBool PluralRules::operator==(const PluralRules& other) const {
     if (this == &other) return TRUE;
-    if (!sameKeywords(*this, other) || !sameKeywords(other, *this)) return FALSE;
+    // Same keywords ("other" both have), compared without allocating: the answer must not
+    // depend on memory.
+    for (const RuleChain* r = mRules; r != nullptr; r = r->next) {
+        if (!other.isKeyword(r->keyword)) return FALSE;
+    }
+    for (const RuleChain* r = other.mRules; r != nullptr; r = r->next) {
+        if (!isKeyword(r->keyword)) return FALSE;
+    }
     const int64_t limit = mRules != nullptr ? mRules->repeatLimit : 0;
     const int64_t otherLimit = other.mRules != nullptr ? other.mRules->repeatLimit : 0;
     if (limit != otherLimit) return FALSE;
