@@ -1360,7 +1360,9 @@ PluralRules* PluralRules::createRules(const UnicodeString& description, UParseEr
     parseError.line = parseError.offset = 0;
     parseError.preContext[0] = parseError.postContext[0] = 0;
     UnicodeString lowered(description);
-    lowered.toLower(Locale::getDefault());
+    // By the root's rules, not the default locale's: under Turkish ones "IS" would become "ıs"
+    // and a description would parse or not depending on the process's locale.
+    lowered.toLower("");
     if (lowered.isBogus()) {
         status = U_ERR_MEMORY_ALLOCATION;
         return nullptr;

@@ -113,7 +113,7 @@ public:
     PluralRules* clone() const;
 
     /**
-     * Parses a description (lower-cased first, by the default locale). A malformed one is
+     * Parses a description (lower-cased first, by the root's rules). A malformed one is
      * U_ERR_ILLEGAL_CHARACTER (a character no token has) or U_ERR_UNEXPECTED_TOKEN, with null.
      */
     static PluralRules* createRules(const UnicodeString& description, UErrorCode& status);
