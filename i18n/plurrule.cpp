@@ -98,44 +98,55 @@ public:
     }
 
     // The absolute value of digits[0, count) times 10^exponent, correctly rounded.
-    static bool readDouble(const char* digits, int32_t count, int64_t exponent, char* scratch, size_t capacity,
-                           double& result) {
+    // The text is well-formed, so only an allocation for a long one can fail.
+    static void readDouble(const char* digits, int32_t count, int64_t exponent, char* scratch, size_t capacity,
+                           double& result, UErrorCode& status) {
+        if (U_FAILURE(status)) return;
+        // Fast path: up to 15 digits are an exact double, and so is 10^k up to 22; one correctly
+        // rounded operation of the two is the correctly rounded value.
+        if (count <= 15 && exponent >= -22 && exponent <= 22) {
+            double coefficient = 0;
+            for (int32_t k = 0; k < count; ++k) coefficient = coefficient * 10 + (digits[k] - '0');
+            result = exponent >= 0 ? coefficient * kPow10[exponent] : coefficient / kPow10[-exponent];
+            return;
+        }
         memcpy(scratch, digits, size_t(count));
         const int written = snprintf(scratch + count, capacity - size_t(count), "E%lld", (long long)exponent);
-        UErrorCode status = U_OK;
         DigitList value;
         value.set(scratch, count + written, status);
+        if (U_FAILURE(status) && status != U_ERR_MEMORY_ALLOCATION) status = U_ERR_DECIMAL_NUMBER_SYNTAX;
         result = U_SUCCESS(status) ? fabs(value.getDouble()) : 0.0;
-        return U_SUCCESS(status);
     }
 
-    // Reads "[-]D+[.D+][(c|e)D+]" into x; false when the text is not of that form.
-    static bool parse(PluralOperands& x, const char* s, int32_t length) {
+    // Reads "[-]D+[.D+][(c|e)D+]" into x: U_ERR_DECIMAL_NUMBER_SYNTAX when the text is not of
+    // that form, U_ERR_MEMORY_ALLOCATION when a long one finds no room.
+    static UErrorCode parse(PluralOperands& x, const char* s, int32_t length) {
+        constexpr UErrorCode kSyntax = U_ERR_DECIMAL_NUMBER_SYNTAX;
         int32_t p = 0;
         const bool negative = p < length && s[p] == '-';
         if (negative) ++p;
         const int32_t intStart = p;
         while (p < length && s[p] >= '0' && s[p] <= '9') ++p;
         const int32_t intEnd = p;
-        if (intEnd == intStart) return false;
+        if (intEnd == intStart) return kSyntax;
         int32_t fracStart = p, fracEnd = p;
         if (p < length && s[p] == '.') {
             fracStart = ++p;
             while (p < length && s[p] >= '0' && s[p] <= '9') ++p;
             fracEnd = p;
-            if (fracEnd == fracStart) return false;
+            if (fracEnd == fracStart) return kSyntax;
         }
         int32_t exponent = 0;
         if (p < length && (s[p] == 'c' || s[p] == 'e' || s[p] == 'C' || s[p] == 'E')) {
             const int32_t expStart = ++p;
             while (p < length && s[p] >= '0' && s[p] <= '9') {
-                if (p - expStart == 9) return false;
+                if (p - expStart == 9) return kSyntax;
                 exponent = exponent * 10 + (s[p] - '0');
                 ++p;
             }
-            if (p == expStart) return false;
+            if (p == expStart) return kSyntax;
         }
-        if (p != length) return false;
+        if (p != length) return kSyntax;
 
         int32_t lead = intStart;  // leading zeros of the integer digits say nothing
         while (lead < intEnd && s[lead] == '0') ++lead;
@@ -147,7 +158,7 @@ public:
         char stackBuffer[160];
         const size_t capacity = size_t(count) + 32;
         char* buffer = 2 * capacity <= sizeof stackBuffer ? stackBuffer : static_cast<char*>(uprv_malloc(2 * capacity));
-        if (buffer == nullptr) return false;
+        if (buffer == nullptr) return U_ERR_MEMORY_ALLOCATION;
         char* digits = buffer;
         char* scratch = buffer + capacity;
         int32_t n = 0;
@@ -157,25 +168,25 @@ public:
         x = PluralOperands();
         x.fE = exponent;
         x.fNegative = negative;
-        bool ok = true;
+        UErrorCode status = U_OK;
         if (count > 0) {
             // The value, and the integer part on its own: rounding the whole value to a double
             // could carry into the integer part.
-            ok = readDouble(digits, count, decimalAt - count, scratch, capacity, x.fN);
-            if (ok && decimalAt > 0) {
+            readDouble(digits, count, decimalAt - count, scratch, capacity, x.fN, status);
+            if (decimalAt > 0) {
                 const int32_t intDigits = decimalAt < count ? int32_t(decimalAt) : count;
-                ok = readDouble(digits, intDigits, decimalAt - intDigits, scratch, capacity, x.fI);
+                readDouble(digits, intDigits, decimalAt - intDigits, scratch, capacity, x.fI, status);
             }
-            if (ok) {
+            if (U_SUCCESS(status)) {
                 for (int32_t k = 0; k < count; ++k) digits[k] = char(digits[k] - '0');
                 setFraction(x, reinterpret_cast<const uint8_t*>(digits), count, decimalAt, 0);
             }
         }
         if (buffer != stackBuffer) uprv_free(buffer);
-        if (!ok) return false;
+        if (U_FAILURE(status)) return status;
         x.fSource = negative ? -x.fN : x.fN;
         x.setIntegerPart();
-        return true;
+        return U_OK;
     }
 };
 
@@ -212,9 +223,10 @@ PluralOperands::PluralOperands(const char* text, int32_t length, UErrorCode& sta
         return;
     }
     if (length < 0) length = int32_t(strlen(text));
-    if (!PluralOperandsBuilder::parse(*this, text, length)) {
+    const UErrorCode result = PluralOperandsBuilder::parse(*this, text, length);
+    if (U_FAILURE(result)) {
         *this = PluralOperands();
-        status = U_ERR_DECIMAL_NUMBER_SYNTAX;
+        status = result;
     }
 }
 
@@ -679,7 +691,7 @@ private:
 
     UBool fail(UErrorCode code, int32_t at);
     UBool nextToken(UBool operandExpected);
-    UBool readWord();
+    void readWord();
     UBool allowed(TokenType next) const;
     UBool startRule();
     UBool startAlternative();
@@ -739,11 +751,10 @@ UBool Parser::fail(UErrorCode code, int32_t at) {
     return FALSE;
 }
 
-UBool Parser::readWord() {
+void Parser::readWord() {
     int32_t p = pos_;
     while (p < length_ && (isAsciiLetter(text_.charAt(p)) || isAsciiDigit(text_.charAt(p)))) ++p;
     token_.limit = p;
-    return TRUE;
 }
 
 // Reads the next token; a lone operand letter is an operand where a relation may start.
@@ -758,20 +769,22 @@ UBool Parser::nextToken(UBool operandExpected) {
     const UChar c = text_.charAt(pos_);
     if (isAsciiLetter(c)) {
         readWord();
-        const UnicodeString word = text_.tempSubStringBetween(token_.start, token_.limit);
         static const struct {
-            const char16_t* text;
+            const char* text;
             TokenType type;
-        } kReserved[] = {{u"n", tVariableN}, {u"is", tIs},   {u"in", tIn},   {u"within", tWithin},
-                         {u"not", tNot},     {u"mod", tMod}, {u"and", tAnd}, {u"or", tOr}};
+        } kReserved[] = {{"n", tVariableN}, {"is", tIs},   {"in", tIn},   {"within", tWithin},
+                         {"not", tNot},     {"mod", tMod}, {"and", tAnd}, {"or", tOr}};
+        const int32_t length = token_.limit - token_.start;
         token_.type = tKeyword;
         for (const auto& r : kReserved) {
-            if (word == UnicodeString(r.text)) token_.type = r.type;
+            if (int32_t(strlen(r.text)) != length) continue;
+            int32_t k = 0;
+            while (k < length && text_.charAt(token_.start + k) == UChar(r.text[k])) ++k;
+            if (k == length) token_.type = r.type;
         }
-        if (token_.type == tKeyword && operandExpected && word.length() == 1 &&
-            isOperandLetter(word.charAt(0))) {
+        if (token_.type == tKeyword && operandExpected && length == 1 && isOperandLetter(c)) {
             token_.type = tOperand;
-            token_.operand = operandOf(word.charAt(0));
+            token_.operand = operandOf(c);
         }
     } else if (isAsciiDigit(c)) {
         int32_t p = pos_;
@@ -988,15 +1001,20 @@ UBool Parser::addSample(int64_t unscaled, int32_t fraction, int32_t exponent, UB
         return TRUE;
     }
     // Written out again as the text PluralOperands reads: digits, point, exponent.
-    char text[kMaxSampleText + 8];
     char digits[24];
-    int32_t n = snprintf(digits, sizeof digits, "%0*lld", int(fraction + 1), (long long)unscaled);
+    int32_t n = 0;
+    for (int64_t u = unscaled; n == 0 || u != 0 || n <= fraction; u /= 10) digits[n++] = char('0' + u % 10);
+    char text[kMaxSampleText + 8];
     int32_t out = 0;
-    for (int32_t k = 0; k < n; ++k) {
-        if (k == n - fraction) text[out++] = '.';
+    for (int32_t k = n - 1; k >= 0; --k) {
         text[out++] = digits[k];
+        if (k == fraction && k > 0) text[out++] = '.';
     }
-    if (exponent > 0) out += snprintf(text + out, sizeof text - size_t(out), "c%d", int(exponent));
+    if (exponent > 0) {
+        text[out++] = 'c';
+        if (exponent >= 10) text[out++] = char('0' + exponent / 10);
+        text[out++] = char('0' + exponent % 10);
+    }
     UErrorCode status = U_OK;
     PluralOperands value(text, out, status);
     if (U_FAILURE(status)) return fail(U_ERR_UNEXPECTED_TOKEN, at);
@@ -1342,7 +1360,9 @@ PluralRules* PluralRules::createRules(const UnicodeString& description, UParseEr
     parseError.line = parseError.offset = 0;
     parseError.preContext[0] = parseError.postContext[0] = 0;
     UnicodeString lowered(description);
-    lowered.toLower(Locale::getDefault());
+    // By the root's rules, not the default locale's: under Turkish ones "IS" would become "ıs"
+    // and a description would parse or not depending on the process's locale.
+    lowered.toLower("");
     if (lowered.isBogus()) {
         status = U_ERR_MEMORY_ALLOCATION;
         return nullptr;
@@ -1731,26 +1751,16 @@ double PluralRules::getUniqueKeywordValue(const UnicodeString& keyword) const {
 
 // ---- equality ----
 
-namespace {
-
-UBool sameKeywords(const PluralRules& a, const PluralRules& b) {
-    UErrorCode status = U_OK;
-    StringEnumeration* keywords = a.getKeywords(status);
-    UBool same = U_SUCCESS(status);
-    while (same) {
-        const UnicodeString* k = keywords->snext(status);
-        if (k == nullptr) break;
-        same = b.isKeyword(*k);
-    }
-    delete keywords;
-    return same && U_SUCCESS(status);
-}
-
-}  // namespace
-
 UBool PluralRules::operator==(const PluralRules& other) const {
     if (this == &other) return TRUE;
-    if (!sameKeywords(*this, other) || !sameKeywords(other, *this)) return FALSE;
+    // Same keywords ("other" both have), compared without allocating: the answer must not
+    // depend on memory.
+    for (const RuleChain* r = mRules; r != nullptr; r = r->next) {
+        if (!other.isKeyword(r->keyword)) return FALSE;
+    }
+    for (const RuleChain* r = other.mRules; r != nullptr; r = r->next) {
+        if (!isKeyword(r->keyword)) return FALSE;
+    }
     const int64_t limit = mRules != nullptr ? mRules->repeatLimit : 0;
     const int64_t otherLimit = other.mRules != nullptr ? other.mRules->repeatLimit : 0;
     if (limit != otherLimit) return FALSE;

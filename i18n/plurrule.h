@@ -59,7 +59,8 @@ public:
     /**
      * Decimal text "[-]DIGITS[.DIGITS][(c|e)DIGITS]" (c/e also in upper case), every digit
      * visible: "1.0" has v = 1. `length` -1: NUL-terminated. Anything else, or an exponent of
-     * more than 9 digits, is U_ERR_DECIMAL_NUMBER_SYNTAX, and the operands are zero.
+     * more than 9 digits, is U_ERR_DECIMAL_NUMBER_SYNTAX (a long text without room,
+     * U_ERR_MEMORY_ALLOCATION), and the operands are zero.
      */
     PluralOperands(const char* text, int32_t length, UErrorCode& status);
 
@@ -112,7 +113,7 @@ public:
     PluralRules* clone() const;
 
     /**
-     * Parses a description (lower-cased first, by the default locale). A malformed one is
+     * Parses a description (lower-cased first, by the root's rules). A malformed one is
      * U_ERR_ILLEGAL_CHARACTER (a character no token has) or U_ERR_UNEXPECTED_TOKEN, with null.
      */
     static PluralRules* createRules(const UnicodeString& description, UErrorCode& status);

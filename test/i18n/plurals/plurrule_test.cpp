@@ -279,6 +279,18 @@ TEST(PluralRulesParser, Errors) {
     EXPECT_EQ(status, U_ERR_INVALID_FORMAT);
 }
 
+// Upper case is read the same under every default locale (Turkish lower-cases I to dotless ı).
+TEST(PluralRulesParser, CaseIndependentOfDefaultLocale) {
+    const Locale saved = Locale::getDefault();
+    UErrorCode status = U_OK;
+    Locale::setDefault(Locale("tr"), status);
+    std::unique_ptr<PluralRules> rules = parse(u"ONE: I IS 1 AND V IS 0; FEW: N IN 2..4");
+    Locale::setDefault(saved, status);
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(utf8(rules->select(1.0)), "one");
+    EXPECT_EQ(utf8(rules->select(3.0)), "few");
+}
+
 // Descriptions of any length parse and free without recursion.
 TEST(PluralRulesParser, LongDescriptions) {
     UnicodeString many;
