@@ -1,7 +1,8 @@
 // Decimal formatting against the C library: a double with "#,##0.00" (peer snprintf "%.2f",
 // and "%'.2f" under en_US.UTF-8 for the grouped form) and a 64-bit integer with the locale's
 // default decimal pattern (peer snprintf "%lld"). Each result is produced into a reused
-// string, as a formatting loop would.
+// string, as a formatting loop would. Without an installed en_US.UTF-8, make one with
+// `localedef -i en_US -f UTF-8 DIR/en_US.UTF-8` and run with LOCPATH=DIR.
 #include <benchmark/benchmark.h>
 #include <locale.h>
 #include <stdio.h>
