@@ -6,6 +6,6 @@ list(TRANSFORM _ucase_inputs PREPEND "${ORV_UCD_DIR}/")
 file(MAKE_DIRECTORY ${ORV_GEN_DIR}/props)
 add_custom_command(OUTPUT ${_ucase_out}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/data/tools/gen_ucase.py ${ORV_UCD_DIR} ${_ucase_out}
-  DEPENDS ${CMAKE_SOURCE_DIR}/data/tools/gen_ucase.py ${CMAKE_SOURCE_DIR}/data/tools/ucd.py ${_ucase_inputs}
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/tools/gen_ucase.py ${CMAKE_SOURCE_DIR}/data/tools/ucd.py ${CMAKE_SOURCE_DIR}/data/tools/tablegen.py ${_ucase_inputs}
   COMMENT "case tables from the UCD" VERBATIM)
 list(APPEND ORV_COMMON_GENERATED ${_ucase_out})

@@ -6,7 +6,7 @@ list(TRANSFORM _unorm_inputs PREPEND "${ORV_UCD_DIR}/")
 file(MAKE_DIRECTORY ${ORV_GEN_DIR}/norm)
 add_custom_command(OUTPUT ${_unorm_out}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/data/tools/gen_unorm.py ${ORV_UCD_DIR} ${_unorm_out}
-  DEPENDS ${CMAKE_SOURCE_DIR}/data/tools/gen_unorm.py ${CMAKE_SOURCE_DIR}/data/tools/ucd.py ${_unorm_inputs}
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/tools/gen_unorm.py ${CMAKE_SOURCE_DIR}/data/tools/ucd.py ${CMAKE_SOURCE_DIR}/data/tools/tablegen.py ${_unorm_inputs}
   COMMENT "normalisation tables from the UCD" VERBATIM)
 list(APPEND ORV_COMMON_GENERATED ${_unorm_out})
 

@@ -22,10 +22,10 @@ Output (read by common/norm through normimpl.h; keep the two in sync):
   code point, for the canonical iterator.
 Hangul syllables are algorithmic throughout and have no records.
 """
-import os
 import sys
 
 import ucd
+from tablegen import build_trie, hex_rows, run, write_text
 
 # Keep in sync with normimpl.h.
 QC_YES, QC_MAYBE, QC_NO = 0, 1, 2
@@ -337,37 +337,6 @@ class Pools:
         return self.at[units], len(units)
 
 
-def build_trie(words):
-    """Two-stage trie of 32-bit words with shared and overlapping 32-word blocks."""
-    data, block_at = [], {}
-    used = {c // BLOCK for c in words}
-
-    def add_block(b):
-        key = tuple(words.get(b * BLOCK + i, 0) for i in range(BLOCK)) if b in used else (0,) * BLOCK
-        if key not in block_at:
-            overlap = 0
-            for k in range(min(BLOCK, len(data)), 0, -1):
-                if tuple(data[-k:]) == key[:k]:
-                    overlap = k
-                    break
-            block_at[key] = len(data) - overlap
-            data.extend(key[overlap:])
-        return block_at[key]
-
-    add_block(-1)
-    index = [add_block(b) for b in range(0x10000 // BLOCK)]
-    per_chunk = 1024 // BLOCK
-    supplementary, chunk_at = [], {}
-    for chunk in range(0x10000 >> 10, 0x110000 >> 10):
-        blocks = tuple(add_block(chunk * per_chunk + i) for i in range(per_chunk))
-        if blocks not in chunk_at:
-            chunk_at[blocks] = len(index)
-            index.extend(blocks)
-        supplementary.append(chunk_at[blocks])
-    if len(data) > 0xFFFF or len(index) > 0xFFFF:
-        raise InputError("trie too large for 16-bit offsets")
-    return index, supplementary, data
-
 
 def build_fcd(norm):
     """The FCD table as one array: 2048 BMP index entries, 32 trail index entries for each lead
@@ -441,12 +410,6 @@ def build_fcd(norm):
     return array, len(lead_value)
 
 
-def hex_rows(values, width, per_line):
-    rows = []
-    for i in range(0, len(values), per_line):
-        rows.append("    " + ", ".join(f"0x{v:0{width}X}" for v in values[i:i + per_line]) + ",")
-    return "\n".join(rows)
-
 
 def write(out_path, directory):
     source = ucd.UCD(directory)
@@ -504,7 +467,7 @@ def write(out_path, directory):
          '#include "normimpl.h"\n', "ORV_NAMESPACE_BEGIN", "namespace {\n"]
     sizes = []
     for s in sets:
-        index, supplementary, data = build_trie(s.words)
+        index, supplementary, data = build_trie(s.words, BLOCK)
         n = s.name.title().replace("_", "")
         o.append(f"const uint16_t k{n}Index[{len(index)}] = {{\n{hex_rows(index, 4, 12)}\n}};\n")
         o.append(f"const uint16_t k{n}SupplementaryIndex[{len(supplementary)}] = {{\n"
@@ -539,22 +502,11 @@ def write(out_path, directory):
              f"{len(compose_second)}, FCD table {len(fcd)} entries ({fcd_leads} folded leads), "
              f"canonical starts {len(canon_starts)}")
     text = "\n".join(o) + "\n"
-    tmp = out_path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, out_path)
+    write_text(out_path, text)
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: gen_unorm.py UCD_DIR OUTPUT.cpp", file=sys.stderr)
-        return 2
-    try:
-        write(sys.argv[2], sys.argv[1])
-    except (InputError, ucd.UCDError) as e:
-        print(f"gen_unorm.py: {e}", file=sys.stderr)
-        return 1
-    return 0
+    return run("gen_unorm.py", write, (InputError,))
 
 
 if __name__ == "__main__":
