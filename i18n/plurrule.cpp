@@ -264,7 +264,8 @@ void PluralOperands::setFromDouble(double number, int32_t visible) {
     fN = a;
     fI = a;
     if (!isfinite(a)) return;
-    const double integer = floor(a);
+    // A conversion truncates without a call into the math library (a is not negative).
+    const double integer = a < 9.0e18 ? double(int64_t(a)) : floor(a);
     fI = integer;
     if (integer == a) {
         if (visible > 0) fV = visible;
