@@ -9,26 +9,26 @@ const std::string Args::empty_;
 
 namespace {
 
-const OptionSpec kCommonOptions[] = {
+const OptionDef kCommonOptions[] = {
     {"help", 'h', nullptr, "show this help"},
     {"json", 0, nullptr, "print one JSON object per result"},
 };
 
-const OptionSpec* findLong(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& s : kCommonOptions) {
+const OptionDef* findLong(const std::vector<OptionDef>& options, const std::string& name) {
+    for (const OptionDef& s : kCommonOptions) {
         if (name == s.longName) return &s;
     }
-    for (const OptionSpec& s : specs) {
+    for (const OptionDef& s : options) {
         if (name == s.longName) return &s;
     }
     return nullptr;
 }
 
-const OptionSpec* findShort(const std::vector<OptionSpec>& specs, char c) {
-    for (const OptionSpec& s : kCommonOptions) {
+const OptionDef* findShort(const std::vector<OptionDef>& options, char c) {
+    for (const OptionDef& s : kCommonOptions) {
         if (s.shortName == c) return &s;
     }
-    for (const OptionSpec& s : specs) {
+    for (const OptionDef& s : options) {
         if (s.shortName != 0 && s.shortName == c) return &s;
     }
     return nullptr;
@@ -36,7 +36,7 @@ const OptionSpec* findShort(const std::vector<OptionSpec>& specs, char c) {
 
 }  // namespace
 
-bool Args::parse(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs,
+bool Args::parse(const std::vector<std::string>& argv, const std::vector<OptionDef>& options,
                  std::string& error) {
     options_.clear();
     positional_.clear();
@@ -61,12 +61,12 @@ bool Args::parse(const std::vector<std::string>& argv, const std::vector<OptionS
                 value = name.substr(eq + 1);
                 name.resize(eq);
             }
-            const OptionSpec* spec = findLong(specs, name);
-            if (spec == nullptr) {
+            const OptionDef* option = findLong(options, name);
+            if (option == nullptr) {
                 error = "unknown option '--" + name + "'";
                 return false;
             }
-            if (spec->valueName == nullptr) {
+            if (option->valueName == nullptr) {
                 if (inlineValue) {
                     error = "option '--" + name + "' takes no value";
                     return false;
@@ -77,28 +77,28 @@ bool Args::parse(const std::vector<std::string>& argv, const std::vector<OptionS
             } else if (i + 1 < argv.size()) {
                 options_[name].push_back(argv[++i]);
             } else {
-                error = "option '--" + name + "' needs a value (" + spec->valueName + ")";
+                error = "option '--" + name + "' needs a value (" + option->valueName + ")";
                 return false;
             }
             continue;
         }
         // Short options, possibly bundled; one that takes a value ends the bundle.
         for (size_t k = 1; k < arg.size(); ++k) {
-            const OptionSpec* spec = findShort(specs, arg[k]);
-            if (spec == nullptr) {
+            const OptionDef* option = findShort(options, arg[k]);
+            if (option == nullptr) {
                 error = std::string("unknown option '-") + arg[k] + "'";
                 return false;
             }
-            if (spec->valueName == nullptr) {
-                options_[spec->longName].push_back("");
+            if (option->valueName == nullptr) {
+                options_[option->longName].push_back("");
                 continue;
             }
             if (k + 1 < arg.size()) {
-                options_[spec->longName].push_back(arg.substr(k + 1));
+                options_[option->longName].push_back(arg.substr(k + 1));
             } else if (i + 1 < argv.size()) {
-                options_[spec->longName].push_back(argv[++i]);
+                options_[option->longName].push_back(argv[++i]);
             } else {
-                error = std::string("option '-") + arg[k] + "' needs a value (" + spec->valueName + ")";
+                error = std::string("option '-") + arg[k] + "' needs a value (" + option->valueName + ")";
                 return false;
             }
             break;
@@ -129,14 +129,14 @@ CommandRegistrar::CommandRegistrar(Command command) {
 
 void printUsage(const Command& command, std::FILE* out) {
     std::fprintf(out, "usage: orv %s\n  %s\n\noptions:\n", command.synopsis, command.summary);
-    auto line = [out](const OptionSpec& s) {
+    auto line = [out](const OptionDef& s) {
         std::string left = s.shortName ? std::string("-") + s.shortName + ", " : "    ";
         left += std::string("--") + s.longName;
         if (s.valueName) left += std::string(" ") + s.valueName;
         std::fprintf(out, "  %-30s %s\n", left.c_str(), s.help);
     };
-    for (const OptionSpec& s : command.options) line(s);
-    for (const OptionSpec& s : kCommonOptions) line(s);
+    for (const OptionDef& s : command.options) line(s);
+    for (const OptionDef& s : kCommonOptions) line(s);
 }
 
 int reportBadInput(const std::string& message) {

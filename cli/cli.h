@@ -14,7 +14,7 @@ namespace orvcli {
 
 enum ExitStatus { kExitOk = 0, kExitBadInput = 1, kExitUsage = 2 };
 
-struct OptionSpec {
+struct OptionDef {
     const char* longName;   // without the leading "--"
     char shortName;         // 0 for none
     const char* valueName;  // null for a flag; otherwise the placeholder shown in usage
@@ -25,11 +25,11 @@ struct OptionSpec {
 class Args {
 public:
     /**
-     * Parses argv against `specs` (plus the common --help and --json). Accepts "--name value",
+     * Parses argv against `options` (plus the common --help and --json). Accepts "--name value",
      * "--name=value", "-x value", "-xvalue", bundled short flags ("-ic") and "--" to end the
      * options. Returns false with a one-line message naming the offending argument.
      */
-    bool parse(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs,
+    bool parse(const std::vector<std::string>& argv, const std::vector<OptionDef>& options,
                std::string& error);
 
     bool has(const std::string& name) const { return options_.count(name) != 0; }
@@ -50,7 +50,7 @@ struct Command {
     const char* name;
     const char* summary;   // one line for the command list
     const char* synopsis;  // "COMMAND [OPTIONS] ARGS", shown by --help
-    std::vector<OptionSpec> options;
+    std::vector<OptionDef> options;
     std::function<int(const Args&)> run;
 };
 

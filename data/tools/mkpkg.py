@@ -49,21 +49,21 @@ def build(items):
 
 
 def main():
-    out, specs = sys.argv[1], sys.argv[2:]
+    out, args = sys.argv[1], sys.argv[2:]
     items, seen = [], set()
     pairs = []
-    for spec in specs:
-        if spec.startswith("@"):
-            root = spec[1:]
+    for arg in args:
+        if arg.startswith("@"):
+            root = arg[1:]
             for dirpath, dirnames, files in os.walk(root):
                 dirnames.sort()
                 for f in sorted(files):
                     path = os.path.join(dirpath, f)
                     pairs.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
             continue
-        name, sep, path = spec.partition("=")
+        name, sep, path = arg.partition("=")
         if not sep or not name:
-            sys.exit(f"mkpkg: bad item spec '{spec}'")
+            sys.exit(f"mkpkg: bad item argument '{arg}'")
         pairs.append((name, path))
     for name, path in pairs:
         if name in seen:

@@ -3,7 +3,7 @@
 
 Usage: res_index.py OUTDIR STAMP (NAME=FILE | @DIR)...
 
-The item specs are those given to mkpkg.py (OUTDIR itself is skipped when it appears among
+The item arguments are those given to mkpkg.py (OUTDIR itself is skipped when it appears among
 them). A package is the default one ("LOCALE.res" items) or "PACKAGE/" for items
 "PACKAGE/LOCALE.res". For each package whose items include no "res_index.res", this writes
 OUTDIR/[PACKAGE/]res_index.res with the table InstalledLocales (locale -> "") listing the
@@ -21,25 +21,25 @@ import bundle  # noqa: E402
 LOCALE = re.compile(r"[a-z]{2,3}(_[A-Z][a-z]{3})?(_([A-Z]{2}|[0-9]{3}))?(_[A-Z0-9]{4,})*")
 
 
-def item_names(specs, own_dir):
-    for spec in specs:
-        if spec.startswith("@"):
-            root = spec[1:]
+def item_names(args, own_dir):
+    for arg in args:
+        if arg.startswith("@"):
+            root = arg[1:]
             if os.path.abspath(root) == os.path.abspath(own_dir) or not os.path.isdir(root):
                 continue
             for dirpath, _, files in os.walk(root):
                 for f in files:
                     yield os.path.relpath(os.path.join(dirpath, f), root).replace(os.sep, "/")
         else:
-            name, sep, _ = spec.partition("=")
+            name, sep, _ = arg.partition("=")
             if sep:
                 yield name
 
 
 def main():
-    out_dir, stamp, specs = sys.argv[1], sys.argv[2], sys.argv[3:]
+    out_dir, stamp, args = sys.argv[1], sys.argv[2], sys.argv[3:]
     packages = {}
-    for name in item_names(specs, out_dir):
+    for name in item_names(args, out_dir):
         if not name.endswith(".res"):
             continue
         package, _, locale = name[:-4].rpartition("/")
