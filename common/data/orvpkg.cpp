@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "orvdata.h"
+#include "ustring.h"
 
 ORV_NAMESPACE_BEGIN
 
@@ -174,19 +175,8 @@ ORV_CAPI int32_t orv_getDataVersion(const char* key, char* dest, int32_t capacit
         if (size_t(eol - p) > keyLength && memcmp(p, key, keyLength) == 0 && p[keyLength] == '=') {
             const char* value = p + keyLength + 1;
             const int32_t length = int32_t(eol - value);
-            if (length < capacity) {
-                memcpy(dest, value, size_t(length));
-                dest[length] = 0;
-                if (*status == U_WARN_STRING_NOT_TERMINATED) {
-                    *status = U_OK;
-                }
-            } else if (length == capacity) {
-                memcpy(dest, value, size_t(length));
-                *status = U_WARN_STRING_NOT_TERMINATED;
-            } else {
-                *status = U_ERR_BUFFER_OVERFLOW;
-            }
-            return length;
+            if (length > 0 && length <= capacity) memcpy(dest, value, size_t(length));  // an overflow writes nothing
+            return u_terminateChars(dest, capacity, length, status);
         }
         p = eol + 1;
     }

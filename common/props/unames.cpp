@@ -10,6 +10,7 @@
 #include "cmemory.h"
 #include "ucln.h"
 #include "uchar.h"
+#include "ustring.h"
 #include "umutex.h"
 #include "uprops_layout.h"
 
@@ -337,22 +338,6 @@ UChar32 findLabel(const char* s, int32_t n) {
     return m == n && std::memcmp(expected, s, static_cast<size_t>(n)) == 0 ? c : -1;
 }
 
-/** Finishes C output with the library's buffer rules. */
-int32_t finishChars(const char* text, int32_t length, char* dest, int32_t capacity,
-                    UErrorCode* status) {
-    if (length < capacity) {
-        std::memcpy(dest, text, static_cast<size_t>(length));
-        dest[length] = 0;
-        if (*status == U_WARN_STRING_NOT_TERMINATED) *status = U_OK;
-    } else if (length == capacity) {
-        if (length > 0) std::memcpy(dest, text, static_cast<size_t>(length));
-        *status = U_WARN_STRING_NOT_TERMINATED;
-    } else {
-        *status = U_ERR_BUFFER_OVERFLOW;
-    }
-    return length;
-}
-
 }  // namespace
 }  // namespace uprops
 ORV_NAMESPACE_END
@@ -368,8 +353,10 @@ ORV_CAPI int32_t u_charName(UChar32 code, UCharNameChoice nameChoice, char* buff
         return 0;
     }
     char name[kNameBufferSize];
-    int32_t length = nameOf(code, nameChoice, name);
-    return finishChars(name, length, buffer, bufferLength, pErrorCode);
+    const int32_t length = nameOf(code, nameChoice, name);
+    // An overflow leaves the caller's buffer as it was.
+    if (length > 0 && length <= bufferLength) std::memcpy(buffer, name, static_cast<size_t>(length));
+    return u_terminateChars(buffer, bufferLength, length, pErrorCode);
 }
 
 ORV_CAPI UChar32 u_charFromName(UCharNameChoice nameChoice, const char* name,

@@ -9,6 +9,8 @@
 // UTF-16 units; code-point order only changes how the first differing pair of units compares.
 #include "ustrcase.h"
 
+#include "ustring.h"
+
 #include "ucase.h"
 #include "ucaseimpl.h"
 
@@ -120,16 +122,7 @@ int32_t finish(const Sink& sink, UErrorCode* status) {
         *status = U_ERR_INDEX_OUT_OF_BOUNDS;
         return 0;
     }
-    int32_t length = static_cast<int32_t>(sink.length);
-    if (length < sink.capacity) {
-        sink.dest[length] = 0;
-        if (*status == U_WARN_STRING_NOT_TERMINATED) *status = U_OK;
-    } else if (length == sink.capacity) {
-        *status = U_WARN_STRING_NOT_TERMINATED;
-    } else {
-        *status = U_ERR_BUFFER_OVERFLOW;
-    }
-    return length;
+    return u_terminateUChars(sink.dest, sink.capacity, static_cast<int32_t>(sink.length), status);
 }
 
 enum Which { LOWER, UPPER };
