@@ -245,6 +245,25 @@ def make_data_item(data_format, payload, format_version=(1, 0, 0, 0), data_versi
     return header + b"\0" * (HEADER_SIZE - len(header)) + bytes(payload)
 
 
+
+def write_items(out_dir, items, stamp=None):
+    """Writes a converter's bundles into an emptied out_dir (names relative to it, e.g.
+    "PACKAGE/de.res"); writes a one-line summary to the stamp file when given and returns it."""
+    import shutil
+    if os.path.isdir(out_dir):
+        shutil.rmtree(out_dir)
+    os.makedirs(out_dir)
+    size = 0
+    for name, tree in items.items():
+        path = os.path.join(out_dir, name)
+        write_bundle(path, tree)
+        size += os.path.getsize(path)
+    summary = f"{len(items)} bundles, {size} bytes"
+    if stamp:
+        with open(stamp, "w", encoding="utf-8") as f:
+            f.write(summary + "\n")
+    return summary
+
 def compile_bundle(tree, locale="root", data_version=(0, 0, 0, 0)):
     """The bytes of a bundle item holding `tree` (a dict) for `locale`."""
     if not isinstance(tree, dict):

@@ -30,7 +30,6 @@ LOCALE.res items are written here, each started from its locale_bundle_tree(). A
 the main bundles joins main_bundle_tree() below.
 """
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -157,20 +156,8 @@ def main(argv):
 
     cldr = cldr_reader.Cldr(option("--cldr"), option("--cache"))
     items = all_bundles(cldr)
-    if os.path.isdir(out):
-        shutil.rmtree(out)
-    os.makedirs(out)
-    size = 0
-    for name, tree in items.items():
-        path = os.path.join(out, name)
-        bundle.write_bundle(path, tree)
-        size += os.path.getsize(path)
-    stamp = option("--stamp")
-    if stamp:
-        with open(stamp, "w", encoding="utf-8") as f:
-            f.write(f"{len(items)} bundles, {size} bytes, CLDR {cldr.version}\n")
-    print(f"cldr_numbers: {len(items)} bundles, {size} bytes, from CLDR {cldr.version}")
-
+    summary = bundle.write_items(out, items, option("--stamp"))
+    print(f"cldr_numbers: {summary}, from CLDR {cldr.version}")
 
 if __name__ == "__main__":
     main(sys.argv)

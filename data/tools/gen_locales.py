@@ -191,26 +191,12 @@ def main(argv):
     def option(name):
         return argv[argv.index(name) + 1] if name in argv[:-1] else None
 
-    import shutil
-
     import bundle  # the bundle compiler lives beside this file
 
     cldr = cldr_reader.Cldr(option("--cldr"))
     items = all_bundles(cldr, "--no-locale-bundles" not in argv)
-    if os.path.isdir(out):
-        shutil.rmtree(out)
-    os.makedirs(out)
-    size = 0
-    for name, tree in items.items():
-        path = os.path.join(out, name)
-        bundle.write_bundle(path, tree)
-        size += os.path.getsize(path)
-    stamp = option("--stamp")
-    if stamp:
-        with open(stamp, "w", encoding="utf-8") as f:
-            f.write(f"{len(items)} bundles, {size} bytes, CLDR {cldr.version}\n")
-    print(f"gen_locales: {len(items)} bundles, {size} bytes, from CLDR {cldr.version}")
-
+    summary = bundle.write_items(out, items, option("--stamp"))
+    print(f"gen_locales: {summary}, from CLDR {cldr.version}")
 
 if __name__ == "__main__":
     main(sys.argv)
