@@ -427,6 +427,8 @@ ORV_CAPI UCollator* ucol_initFromBinary(const uint8_t* bin, int32_t length, cons
 ORV_CAPI void ucol_setOptionsFromHeader(UCollator* result, UColOptionSet* opts, UErrorCode* status);
 /** Recomputes what the attributes imply (tertiary constants, fast paths). */
 ORV_CAPI void ucol_updateInternalState(UCollator* coll, UErrorCode* status);
+/** Rebuilds the lead-byte permutation from the current reorder codes. */
+ORV_CAPI void ucol_buildPermutationTable(UCollator* coll, UErrorCode* status);
 
 /** The shared root collator, loaded on first use (never freed by callers). */
 ORV_CAPI UCollator* ucol_initUCA(UErrorCode* status);
