@@ -47,6 +47,7 @@ const char16_t kBYMONTH[] = u"BYMONTH";
 const char16_t kBYDAY[] = u"BYDAY";
 const char16_t kBYMONTHDAY[] = u"BYMONTHDAY";
 const char16_t kUNTIL[] = u"UNTIL";
+const char16_t kCOUNT[] = u"COUNT";
 const char16_t kXTZINFO[] = u"X-TZINFO";
 const char16_t kBeginVTimeZone[] = u"BEGIN:VTIMEZONE";
 const char16_t kEndVTimeZone[] = u"END:VTIMEZONE";
@@ -262,6 +263,7 @@ struct RRule {
     int32_t days[kMaxMonthDays];
     int32_t dayCount = 0;
     UDate until = kNoUntil;
+    int32_t count = 0;  // COUNT: the number of years the rule runs; 0 when not given
 };
 
 /** One RRULE value; only the yearly shapes that a zone rule can take. */
@@ -290,6 +292,9 @@ void parseRRULE(const UnicodeString& rrule, RRule& out, UErrorCode& status) {
             yearly = TRUE;
         } else if (attr.compare(UnicodeString(kUNTIL)) == 0) {
             out.until = parseDateTimeString(value, 0, status);
+        } else if (attr.compare(UnicodeString(kCOUNT)) == 0) {
+            out.count = parseAsciiDigits(value, 0, value.length(), status);
+            if (U_SUCCESS(status) && (out.count <= 0 || value.charAt(0) == kPlus)) status = U_ERR_INVALID_FORMAT;
         } else if (attr.compare(UnicodeString(kBYMONTH)) == 0) {
             if (value.length() > 2) {
                 status = U_ERR_INVALID_FORMAT;
@@ -418,12 +423,12 @@ TimeZoneRule* createRuleByRRULE(const UnicodeString& name, int32_t rawOffset, in
             if (r.month != month) {
                 if (anotherMonth == -1) {
                     const int32_t diff = r.month - month;
-                    if (diff == -11 || diff == -1) {
+                    if (diff == -1 || diff == 11) {
                         // the month before (December before January)
                         anotherMonth = r.month;
                         earliestMonth = anotherMonth;
                         earliestDay = 31;
-                    } else if (diff == 11 || diff == 1) {
+                    } else if (diff == 1 || diff == -11) {
                         anotherMonth = r.month;
                     } else {
                         status = U_ERR_INVALID_STATE;
@@ -453,7 +458,10 @@ TimeZoneRule* createRuleByRRULE(const UnicodeString& name, int32_t rawOffset, in
     Grego::timeToFields(start + fromOffset, year, month0, day0, dow0, doy0, millisInDay);
     if (month == -1) month = month0;
     if (dayOfWeek == 0 && weekInMonth == 0 && dayOfMonth == 0) dayOfMonth = day0;
-    const int32_t endYear = until != kNoUntil ? utcYear(until) : AnnualTimeZoneRule::MAX_YEAR;
+    int32_t endYear = until != kNoUntil ? utcYear(until) : AnnualTimeZoneRule::MAX_YEAR;
+    // COUNT ends a yearly rule after that many years (of the first RRULE line, which sets the
+    // shape); where UNTIL is given too, the earlier end holds.
+    if (first.count > 0 && year + (first.count - 1) < endYear) endYear = year + (first.count - 1);
     DateTimeRule* rule = nullptr;
     if (dayOfWeek == 0 && weekInMonth == 0 && dayOfMonth != 0) {
         rule = new DateTimeRule(month, dayOfMonth, millisInDay, DateTimeRule::WALL_TIME);
@@ -485,15 +493,20 @@ TimeZoneRule* createRuleByRDATE(const UnicodeString& name, int32_t rawOffset, in
     if (dates.isEmpty()) {
         result = new TimeArrayTimeZoneRule(name, rawOffset, dstSavings, &start, 1, DateTimeRule::UTC_TIME);
     } else {
-        const int32_t n = dates.size();
-        UDate* times = static_cast<UDate*>(uprv_malloc(sizeof(UDate) * (size_t)n));
+        // DTSTART is the first onset and RDATE adds the others, so the start is one of the
+        // times even when the RDATE list does not repeat it.
+        int32_t n = dates.size();
+        UDate* times = static_cast<UDate*>(uprv_malloc(sizeof(UDate) * (size_t)(n + 1)));
         if (times == nullptr) {
             status = U_ERR_MEMORY_ALLOCATION;
             return nullptr;
         }
+        UBool hasStart = FALSE;
         for (int32_t i = 0; i < n && U_SUCCESS(status); ++i) {
             times[i] = parseDateTimeString(stringAt(dates, i), fromOffset, status);
+            if (times[i] == start) hasStart = TRUE;
         }
+        if (!hasStart) times[n++] = start;
         if (U_SUCCESS(status)) {
             result = new TimeArrayTimeZoneRule(name, rawOffset, dstSavings, times, n, DateTimeRule::UTC_TIME);
         }
