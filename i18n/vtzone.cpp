@@ -995,7 +995,12 @@ UBool VTimeZone::useDaylightTime() const { return tz->useDaylightTime(); }
 
 UBool VTimeZone::inDaylightTime(UDate date, UErrorCode& status) const { return tz->inDaylightTime(date, status); }
 
-UBool VTimeZone::hasSameRules(const TimeZone& other) const { return tz->hasSameRules(other); }
+UBool VTimeZone::hasSameRules(const TimeZone& other) const {
+    // Another VTimeZone is compared by the zone it wraps: handed over whole, the wrapped zone
+    // would see a class of its own never matching and answer false even for a copy.
+    const VTimeZone* vtz = dynamic_cast<const VTimeZone*>(&other);
+    return tz->hasSameRules(vtz != nullptr ? *vtz->tz : other);
+}
 
 UBool VTimeZone::getNextTransition(UDate base, UBool inclusive, TimeZoneTransition& result) const {
     return tz->getNextTransition(base, inclusive, result);

@@ -67,6 +67,7 @@ public:
     virtual int32_t getRawOffset() const override;
     virtual UBool useDaylightTime() const override;
     virtual UBool inDaylightTime(UDate date, UErrorCode& status) const override;
+    /** The wrapped zone's answer; another VTimeZone is compared by the zone it wraps. */
     virtual UBool hasSameRules(const TimeZone& other) const override;
     virtual UBool getNextTransition(UDate base, UBool inclusive, TimeZoneTransition& result) const override;
     virtual UBool getPreviousTransition(UDate base, UBool inclusive, TimeZoneTransition& result) const override;
