@@ -493,28 +493,40 @@ ORV_CAPI UCollator* ucol_safeClone(const UCollator* coll, void* stackBuffer, int
     uint8_t* block = (uint8_t*)placed.memory;
     memset(block, 0, (size_t)needed);
 
-    // An owned image is copied; a borrowed one (the data's, the root's) is shared.
-    const UCATableHeader* image = coll->image;
-    uint8_t* ownImage = nullptr;
+    UCollator* clone = (UCollator*)block;
     if (coll->freeImageOnClose) {
+        // An owned image is copied and read again, since the record points into it.
         int32_t length = 0;
-        ownImage = ucol_cloneRuleData(coll, &length, status);
-        if (ownImage == nullptr) {
+        uint8_t* ownImage = ucol_cloneRuleData(coll, &length, status);
+        UErrorCode local = U_OK;
+        if (ownImage != nullptr) ucol_initCollator((const UCATableHeader*)ownImage, clone, coll->UCA, &local);
+        if (ownImage == nullptr || U_FAILURE(local)) {
+            uprv_free(ownImage);
             SafeClone::release(block, placed.allocated);
+            if (U_SUCCESS(*status) || *status == U_WARN_SAFECLONE_ALLOCATED) *status = local;
             return nullptr;
         }
-        image = (const UCATableHeader*)ownImage;
-    }
-    UErrorCode local = U_OK;
-    UCollator* clone = ucol_initCollator(image, (UCollator*)block, coll->UCA, &local);
-    if (U_FAILURE(local)) {
-        uprv_free(ownImage);
-        SafeClone::release(block, placed.allocated);
-        *status = local;
-        return nullptr;
+        clone->freeImageOnClose = TRUE;
+    } else {
+        // A borrowed image (the data's, the root's) is shared: the source's view of it, already
+        // checked, is copied as it is.
+        memcpy(clone, coll, sizeof(UCollator));
+        clone->freeImageOnClose = FALSE;
     }
     clone->freeOnClose = placed.allocated;
-    clone->freeImageOnClose = ownImage != nullptr;
+    clone->freeOptionsOnClose = FALSE;
+    clone->freeRulesOnClose = FALSE;
+    clone->freeDefaultReorderCodesOnClose = FALSE;
+    clone->freeReorderCodesOnClose = FALSE;
+    clone->freeLeadBytePermutationTableOnClose = FALSE;
+    clone->actualLocale = clone->validLocale = clone->requestedLocale = nullptr;
+    clone->latinOneCEs = nullptr;
+    clone->latinOneTableLen = 0;
+    clone->latinOneUse = FALSE;
+    clone->latinOneFailed = FALSE;
+    clone->defaultReorderCodes = clone->reorderCodes = nullptr;
+    clone->defaultReorderCodesLength = clone->reorderCodesLength = 0;
+    clone->leadBytePermutationTable = nullptr;
     clone->hasRealData = coll->hasRealData;
     memcpy(clone->dataVersion, coll->dataVersion, sizeof(UVersionInfo));
 

@@ -207,12 +207,22 @@ bool onlyWhiteSpace(const UChar* s, int32_t length) {
 
 // A collator from the rule text of the data. Rules that set nothing give the root's tables and
 // options directly, which is what building them would give.
-UCollator* openFromRules(const UCollator* root, const UChar* rules, int32_t length, UErrorCode* status) {
-    if (onlyWhiteSpace(rules, length)) {
-        UCollator* result = ucol_initCollator(root->image, nullptr, root, status);
-        if (result != nullptr) result->hasRealData = FALSE;
-        return result;
+// A record over the root's tables and options, falling back to the root: a copy of the root's
+// own record (already checked), which is much cheaper than reading the image again.
+UCollator* openOverRoot(const UCollator* root, UErrorCode* status) {
+    UErrorCode local = U_OK;
+    UCollator* result = ucol_safeClone(root, nullptr, nullptr, &local);
+    if (U_FAILURE(local)) {
+        *status = local;
+        return nullptr;
     }
+    result->UCA = root;
+    result->hasRealData = FALSE;
+    return result;
+}
+
+UCollator* openFromRules(const UCollator* root, const UChar* rules, int32_t length, UErrorCode* status) {
+    if (onlyWhiteSpace(rules, length)) return openOverRoot(root, status);
     // Tailorings without a prebuilt image need the tailoring builder, which this build does
     // not have yet.
     *status = U_ERR_UNSUPPORTED;
@@ -332,9 +342,8 @@ ORV_CAPI UCollator* ucol_open_internal(const char* loc, UErrorCode* status) {
         ures_close(b.element);
         b.element = nullptr;
         if (U_FAILURE(*status)) return nullptr;
-        result = ucol_initCollator(root->image, nullptr, root, status);
+        result = openOverRoot(root, status);
         if (result == nullptr) return nullptr;
-        result->hasRealData = FALSE;
     } else if (U_FAILURE(local)) {
         *status = local;
         return nullptr;
