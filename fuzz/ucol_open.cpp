@@ -51,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 2: {
-                UChar text[4];
+                UChar text[5] = {0, 0, 0, 0, 0};
                 int32_t n = p < end ? *p++ % 5 : 0;
                 for (int32_t i = 0; i < n; ++i) text[i] = (UChar)word(p, end);
+                text[n] = 0;  // n == 4 passes -1: up to the first NUL
                 ucol_setVariableTop(coll, text, n == 4 ? -1 : n, &status);
                 break;
             }

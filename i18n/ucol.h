@@ -31,7 +31,11 @@ typedef enum UColAttributeValue {
     COLL_SHIFTED = 20,
     COLL_NON_IGNORABLE = 21,
     COLL_LOWER_FIRST = 24,
-    COLL_UPPER_FIRST = 25
+    COLL_UPPER_FIRST = 25,
+    /* Not values: they make every int32_t a value of the type, so that a caller's unknown value
+       is read as it is and rejected rather than being undefined. */
+    COLL_ATTRIBUTE_VALUE_RANGE_BEGIN = -0x7FFFFFFF - 1,
+    COLL_ATTRIBUTE_VALUE_RANGE_END = 0x7FFFFFFF
 } UColAttributeValue;
 
 typedef UColAttributeValue UCollationStrength;
@@ -45,7 +49,10 @@ typedef enum UColAttribute {
     COLL_STRENGTH = 5,
     COLL_HIRAGANA_QUATERNARY = 6,
     COLL_NUMERIC_COLLATION = 7,
-    COLL_ATTRIBUTE_COUNT = 8
+    COLL_ATTRIBUTE_COUNT = 8,
+    /* Not attributes: as for UColAttributeValue. */
+    COLL_ATTRIBUTE_RANGE_BEGIN = -0x7FFFFFFF - 1,
+    COLL_ATTRIBUTE_RANGE_END = 0x7FFFFFFF
 } UColAttribute;
 
 /** Reorder codes of the special groups (beside the script codes of uscript.h). */
