@@ -235,6 +235,83 @@ TEST(CollatorOpen, KeywordsAndAvailableLocales) {
     EXPECT_TRUE(contains(listed, "de") && contains(listed, "zh_Hant") && !contains(listed, "root"));
 }
 
+// Prebuilt images in the data: the test bundles of test/i18n/collator/data (locale "xx").
+class PrebuiltImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = getenv("ORV_DATA_DIR");
+        hadOld_ = old != nullptr;
+        if (hadOld_) old_ = old;
+        setenv("ORV_DATA_DIR", ORV_BUILD_DIR "/test-data/collator", 1);
+        u_cleanup();
+    }
+    void TearDown() override {
+        if (hadOld_) {
+            setenv("ORV_DATA_DIR", old_.c_str(), 1);
+        } else {
+            unsetenv("ORV_DATA_DIR");
+        }
+        u_cleanup();
+    }
+
+private:
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+TEST_F(PrebuiltImages, OptionsImagesVersionsAndReorderCodes) {
+    const struct {
+        const char* locale;
+        UErrorCode status;
+        UColAttributeValue strength;
+        int32_t reorderCodes;
+    } cases[] = {
+        {"xx", U_OK, COLL_PRIMARY, 1},
+        {"xx_YY@collation=primary", U_WARN_USING_FALLBACK, COLL_PRIMARY, 1},
+        {"xx@collation=other", U_WARN_DIFFERENT_UCA_VERSION, COLL_TERTIARY, 0},
+        {"xx@collation=broken", U_ERR_INVALID_FORMAT, COLL_DEFAULT, 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.locale);
+        UErrorCode status = U_OK;
+        Coll c = open(t.locale, &status);
+        EXPECT_EQ(status, t.status) << u_errorName(status);
+        if (U_FAILURE(t.status)) {
+            EXPECT_FALSE(c);
+            continue;
+        }
+        ASSERT_TRUE(c);
+        EXPECT_EQ(ucol_getStrength(c.get()), t.strength);
+        EXPECT_EQ(ucol_getAttributeOrDefault(c.get(), COLL_STRENGTH, &status), COLL_DEFAULT);
+        EXPECT_EQ(ucol_getReorderCodes(c.get(), nullptr, 0, &status), t.reorderCodes);
+        status = U_OK;
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), "xx");
+        EXPECT_FALSE(c->hasRealData);
+        if (t.reorderCodes == 0) continue;
+        EXPECT_EQ(cmp(c.get(), u"\u03C9", u"a"), COLL_LESS) << "Greek first";
+        EXPECT_EQ(cmp(c.get(), u"a", u"\u00C1"), COLL_EQUAL);
+        int32_t rules = 0;
+        ucol_getRules(c.get(), &rules);
+        EXPECT_GT(rules, 0);
+        // The data's reordering is the default that -1 brings back.
+        ucol_setReorderCodes(c.get(), nullptr, 0, &status);
+        EXPECT_EQ(cmp(c.get(), u"\u03C9", u"a"), COLL_GREATER);
+        const int32_t useDefault[] = {COLL_REORDER_CODE_DEFAULT};
+        ucol_setReorderCodes(c.get(), useDefault, 1, &status);
+        EXPECT_EQ(status, U_OK);
+        EXPECT_EQ(cmp(c.get(), u"\u03C9", u"a"), COLL_LESS);
+        // A clone carries the data's reordering too.
+        UCollator* clone = ucol_safeClone(c.get(), nullptr, nullptr, &status);
+        EXPECT_EQ(cmp(clone, u"\u03C9", u"a"), COLL_LESS);
+        EXPECT_TRUE(ucol_equals(clone, c.get()));
+        ucol_close(clone);
+    }
+    UErrorCode status = U_OK;
+    std::vector<std::string> types = strings(ucol_getKeywordValuesForLocale("collation", "xx", FALSE, &status));
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(types[0], "primary");
+}
+
 // ---- reordering ----
 
 std::vector<uint16_t> leadBytes(int32_t code) {
