@@ -220,16 +220,21 @@ ORV_DEFINE_RTTI(CollationLocaleListEnumeration)
 
 /* ---- the registry ---------------------------------------------------------------------------- */
 
-// The default factory: every installed collation locale, opened from the data.
+// The default factory: every installed collation locale, opened from the data. It opens the
+// requested locale itself, not the step of the fallback chain that it serves: the data falls
+// back on its own, and only the requested ID still carries the keywords ("@collation=...").
 class ORVCollatorFactory : public ORVResourceBundleFactory {
 public:
     ORVCollatorFactory() : ORVResourceBundleFactory(UCOL_DATA_PACKAGE) {}
-    ORV_DECLARE_RTTI
 
-protected:
-    UObject* handleCreate(const Locale& locale, int32_t, const ORVService*, UErrorCode& status) const override {
-        return Collator::makeInstance(locale, status);
+    UObject* create(const ORVServiceKey& key, const ORVService*, UErrorCode& status) const override {
+        if (!handlesKey(key, status)) return nullptr;
+        Locale requested;
+        static_cast<const LocaleKey&>(key).canonicalLocale(requested);
+        return Collator::makeInstance(requested, status);
     }
+
+    ORV_DECLARE_RTTI
 };
 
 ORV_DEFINE_RTTI(ORVCollatorFactory)
@@ -259,6 +264,15 @@ public:
     }
 
     UBool isDefault() const override { return countFactories() == 1; }
+
+    // Keys fall back along their own chain to the root, not to the default locale: a locale
+    // the data lacks gets the root order (through handleDefault) as it does without a registry,
+    // rather than the default locale's tailoring.
+    using ORVLocaleService::createKey;
+    ORVServiceKey* createKey(const UnicodeString* id, int32_t kind, UErrorCode& status) const override {
+        if (U_FAILURE(status) || id == nullptr) return nullptr;
+        return LocaleKey::createWithCanonicalFallback(id, nullptr, kind, status);
+    }
 
     ORV_DECLARE_RTTI
 

@@ -312,6 +312,29 @@ TEST_F(PrebuiltImages, OptionsImagesVersionsAndReorderCodes) {
     EXPECT_EQ(types[0], "primary");
 }
 
+TEST_F(PrebuiltImages, TheRegistryKeepsKeywordsAndFallsBackToTheRoot) {
+    UErrorCode status = U_OK;
+    Collator::registerInstance(Collator::makeInstance(Locale::getRoot(), status), Locale("zz"), status);
+    ASSERT_EQ(status, U_OK);
+    const struct {
+        const char* locale;
+        UColAttributeValue strength;
+        const char* actual;
+    } cases[] = {
+        {"xx", COLL_PRIMARY, "xx"},  // not installed: the data still serves it, not the default locale
+        {"xx_YY@collation=other", COLL_TERTIARY, "xx"},
+        {"yy_ZZ", COLL_TERTIARY, "root"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.locale);
+        status = U_OK;
+        Coll c = open(t.locale, &status);
+        ASSERT_TRUE(c) << u_errorName(status);
+        EXPECT_EQ(ucol_getStrength(c.get()), t.strength);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
+    }
+}
+
 // ---- reordering ----
 
 std::vector<uint16_t> leadBytes(int32_t code) {
