@@ -105,6 +105,7 @@ ORV_CAPI void ucol_buildPermutationTable(UCollator* coll, UErrorCode* status) {
         uint8_t* t = (uint8_t*)uprv_malloc(256);
         if (t == nullptr) {
             removePermutation(coll);
+            freeReorderCodes(coll);
             *status = U_ERR_MEMORY_ALLOCATION;
             return;
         }
