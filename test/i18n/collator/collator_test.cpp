@@ -5,8 +5,10 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "coll.h"
@@ -538,6 +540,27 @@ TEST(CollatorSafeClone, Buffers) {
     EXPECT_EQ(status, U_WARN_SAFECLONE_ALLOCATED);
     EXPECT_TRUE(ucol_equals(heap, c.get()));
     ucol_close(heap);
+}
+
+// The first uses race to build the root table, the bundles and the installed list; clones
+// then serve each thread.
+TEST(CollatorSafeClone, ThreadsOpenAndCloneAtOnce) {
+    u_cleanup();
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&failures, t] {
+            for (int i = 0; i < 50; ++i) {
+                UErrorCode status = U_OK;
+                Coll c = open(t % 2 == 0 ? "en_US" : "root", &status);
+                int32_t count = ucol_countAvailable();
+                Coll clone(c ? ucol_safeClone(c.get(), nullptr, nullptr, &status) : nullptr);
+                if (!clone || count < 100 || cmp(clone.get(), u"a", u"B") != COLL_LESS) ++failures;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 // ---- the C++ classes ----
