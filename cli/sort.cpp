@@ -32,7 +32,7 @@ const std::vector<orvcli::OptionDef> kCollatorOptions = {
     {"case-first", 0, "MODE", "off, lower or upper"},
     {"case-level", 0, nullptr, "a level for case alone"},
     {"numeric", 0, nullptr, "digits sort by numeric value"},
-    {"normalization", 0, nullptr, "normalise the text (canonical closure) before collating"},
+    {"normalization", 0, nullptr, "normalise the text first, so that canonically equivalent texts sort alike"},
     {"french", 0, nullptr, "secondary differences compared from the end"},
     {"reorder", 0, "CODES", "comma list of scripts and space, punct, symbol, currency, digit, others"},
 };
