@@ -159,7 +159,7 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
         uint8_t rawP1 = p1;
         if (isCont) {
             ter &= 0x3F;
-        } else if (perm != nullptr) {
+        } else if (perm != nullptr && p1 != 0) {
             p1 = perm[p1];
         }
 
