@@ -6,12 +6,14 @@
 //   3. everything else goes through the general path, which iterates each string once: the
 //      primary pass fetches CEs only until the first primary difference, buffering them, and
 //      the lower levels walk the buffers.
+// The incremental key (ucol_nextSortKeyPart) is these level streams written out uncompressed.
 // Every level is compared as the sequence of weight bytes that the sort-key builder writes for
 // it before compression (sortkey.cpp classifies the CEs the same way: variable CEs, case bits,
 // French runs, Hiragana marks), and the key's compression keeps that order, so comparison and
 // keys agree by construction.
 #include <string.h>
 
+#include "bocsu.h"
 #include "cmemory.h"
 #include "normalizer2.h"
 #include "sortkey.h"
@@ -550,7 +552,179 @@ bool readIterator(UCharIterator* iter, orv::UnicodeString& out) {
     return !out.isBogus();
 }
 
+/* ---- the incremental key ---------------------------------------------------------------------- */
+
+// Level codes of the incremental key's state word 1.
+enum { kLevelPrimary = 0, kLevelSecondary = 1, kLevelCase = 2, kLevelTertiary = 3, kLevelQuaternary = 4,
+       kLevelIdentical = 6, kLevelDone = 7 };
+const uint32_t kStarted = 0x80000000u;
+
+// A byte buffer on the heap (the incremental key is built in one piece and handed out in parts).
+class ByteBuffer {
+public:
+    ~ByteBuffer() { uprv_free(p_); }
+    bool append(uint8_t b) {
+        if (len_ == cap_) {
+            int32_t cap = cap_ < 256 ? 256 : 2 * cap_;
+            uint8_t* np = (uint8_t*)uprv_realloc(p_, (size_t)cap);
+            if (np == nullptr) return false;
+            p_ = np;
+            cap_ = cap;
+        }
+        p_[len_++] = b;
+        return true;
+    }
+    int32_t length() const { return len_; }
+    const uint8_t* data() const { return p_; }
+
+private:
+    uint8_t* p_ = nullptr;
+    int32_t len_ = 0, cap_ = 0;
+};
+
+// The uncompressed key of `text`: each level's bytes as the comparison streams them, the levels
+// behind 0x01, then 0x00. `levelStart[level]` is where each level begins (-1 when absent).
+bool uncompressedKey(const UCollator* coll, const orv::UnicodeString& text, ByteBuffer& out,
+                     int32_t levelStart[8], UErrorCode* status) {
+    Settings st = settingsOf(coll);
+    for (int32_t i = 0; i < 8; ++i) levelStart[i] = -1;
+    orv::UnicodeString nfdText;
+    const orv::UnicodeString* src = &text;
+    if (st.compareIdent) {
+        const orv::Normalizer2* nfd = orv::Normalizer2::getNFDInstance(*status);
+        if (U_FAILURE(*status)) return false;
+        nfd->normalize(text, nfdText, *status);
+        if (U_FAILURE(*status)) return false;
+        src = &nfdText;
+    }
+    Side side;
+    uprv_init_collIterate(coll, src->getBuffer(), src->length(), &side.it, status);
+    if (U_FAILURE(*status)) return false;
+    if (st.compareIdent) side.it.flags &= (uint8_t)~UCOL_ITER_NORM;
+    bool ok = true;
+    levelStart[kLevelPrimary] = 0;
+    for (int32_t b; (b = nextPrimaryByte(coll, st, side, status)) >= 0;) ok = ok && out.append((uint8_t)b);
+    uprv_free_collIterate_buffers(&side.it);
+    if (U_FAILURE(*status) || !ok) return false;
+    const CEBuffer& buf = side.buf;
+    auto separator = [&](int32_t level) {
+        ok = ok && out.append(0x01);
+        levelStart[level] = out.length();
+    };
+    if (st.compareSec) {
+        separator(kLevelSecondary);
+        if (st.french) {
+            FrenchCursor f(buf);
+            for (int32_t b; (b = f.next()) >= 0;) ok = ok && out.append((uint8_t)b);
+        } else {
+            int32_t i = 0;
+            for (int32_t b; (b = nextSecondary(buf, i)) >= 0;) ok = ok && out.append((uint8_t)b);
+        }
+    }
+    if (st.doCase) {
+        separator(kLevelCase);
+        orv::UnicodeString bytes;
+        caseBytes(coll, st, buf, bytes);
+        for (int32_t i = 0; i < bytes.length(); ++i) ok = ok && out.append((uint8_t)bytes.charAt(i));
+    }
+    if (st.compareTer) {
+        separator(kLevelTertiary);
+        uint8_t sw = st.doCase ? 0 : coll->caseSwitch;
+        for (int32_t k = 0; k < buf.length(); ++k) {
+            uint8_t f = buf.flags(k);
+            if (f & kShifted) continue;
+            uint32_t ter = buf.ce(k) & 0xFF;
+            ter = ((f & kCont) ? (ter & 0x3F) : (ter ^ sw)) & coll->tertiaryMask;
+            if (ter != 0) ok = ok && out.append((uint8_t)ter);
+        }
+    }
+    if (st.compareQuad) {
+        separator(kLevelQuaternary);
+        for (int32_t k = 0; k < buf.length(); ++k) {
+            uint8_t f = buf.flags(k);
+            uint32_t ce = buf.ce(k);
+            if (f & kShifted) {
+                ok = ok && out.append((uint8_t)(ce >> 24));
+                if (((ce >> 16) & 0xFF) != 0) ok = ok && out.append((uint8_t)(ce >> 16));
+            } else if (!(f & kCont)) {
+                ok = ok && out.append((st.hiragana && (f & kHiragana)) ? 0xFE : 0xFF);
+            }
+        }
+    }
+    if (st.compareIdent) {
+        separator(kLevelIdentical);
+        uint8_t run[4 * 64];
+        for (int32_t i = 0, prev = 0; i < src->length();) {
+            // One code point at a time keeps the anchor rule of the whole run.
+            UChar32 c = src->char32At(i);
+            int32_t n = u_writeIdenticalLevelRunTwoChars(prev, c, run);
+            for (int32_t j = 0; j < n; ++j) ok = ok && out.append(run[j]);
+            prev = c;
+            i += U16_LENGTH(c);
+        }
+    }
+    levelStart[kLevelDone] = out.length();
+    ok = ok && out.append(0x00);
+    if (!ok) *status = U_ERR_MEMORY_ALLOCATION;
+    return ok;
+}
+
 }  // namespace
+
+ORV_CAPI int32_t ucol_nextSortKeyPart(const UCollator* coll, UCharIterator* iter, uint32_t state[2], uint8_t* dest,
+                                      int32_t count, UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) return 0;
+    if (coll == nullptr || iter == nullptr || state == nullptr || count < 0 || (dest == nullptr && count > 0)) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return 0;
+    }
+    if (count == 0) return 0;
+    bool fresh = state[0] == 0 && state[1] == 0;
+    uint32_t level = state[1] & 7;
+    if (!fresh && ((state[1] & ~(kStarted | 7u)) != 0 || (state[1] & kStarted) == 0 || level == 5 ||
+                   state[0] > 0x7FFFFFFFu)) {
+        *status = U_ERR_INDEX_OUT_OF_BOUNDS;
+        return 0;
+    }
+    if (!fresh && level == kLevelDone) {
+        memset(dest, 0, (size_t)count);
+        return 0;
+    }
+    orv::UnicodeString text;
+    if (!readIterator(iter, text)) {
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return 0;
+    }
+    ByteBuffer key;
+    int32_t levelStart[8];
+    if (!uncompressedKey(coll, text, key, levelStart, status)) return 0;
+    int32_t offset = (int32_t)state[0];
+    // The offset must lie in the level the state names (its bytes and the separator after them).
+    int32_t levelEnd = key.length();
+    for (uint32_t l = level + 1; l < kLevelDone; ++l) {
+        if (levelStart[l] >= 0) {
+            levelEnd = levelStart[l];
+            break;
+        }
+    }
+    if (levelStart[level] < 0 || offset < levelStart[level] || offset >= levelEnd) {
+        *status = U_ERR_INDEX_OUT_OF_BOUNDS;
+        return 0;
+    }
+    int32_t n = key.length() - offset < count ? key.length() - offset : count;
+    memcpy(dest, key.data() + offset, (size_t)n);
+    if (n < count) memset(dest + n, 0, (size_t)(count - n));
+    offset += n;
+    uint32_t next = kLevelDone;
+    if (offset < key.length()) {
+        for (uint32_t l = 0; l < kLevelDone; ++l) {
+            if (levelStart[l] >= 0 && levelStart[l] <= offset) next = l;
+        }
+    }
+    state[0] = (uint32_t)offset;
+    state[1] = kStarted | next;
+    return n;
+}
 
 ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
                                        const UChar* target, int32_t targetLength) {
