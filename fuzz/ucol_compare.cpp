@@ -1,6 +1,8 @@
 // Comparison against sort keys over arbitrary UTF-16 pairs and attribute settings: the sign of
-// ucol_strcoll equals that of comparing the keys, and swapping the strings negates the result.
-// Input: one settings byte, then UTF-16 units; a 0xFFFF unit splits the two strings.
+// ucol_strcoll equals that of comparing the keys, swapping the strings negates the result, and
+// ucol_strcollIter gives the same; the Latin-1 fast path (when the settings allow it) gives what
+// the general path gives. Input: one settings byte, then UTF-16 units; a 0xFFFF unit splits
+// the two strings.
 #include <cstring>
 #include <vector>
 
@@ -49,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int ba = ucol_strcoll(coll, b.data(), (int32_t)b.size(), a.data(), (int32_t)a.size());
     int k = strcmp((const char*)key(coll, a).data(), (const char*)key(coll, b).data());
     k = k < 0 ? -1 : k > 0 ? 1 : 0;
-    if (ab != -ba || ab != k) __builtin_trap();
+    UCharIterator ia, ib;
+    uiter_setString(&ia, a.data(), (int32_t)a.size());
+    uiter_setString(&ib, b.data(), (int32_t)b.size());
+    int byIter = ucol_strcollIter(coll, &ia, &ib, &status);
+    if (ab != -ba || ab != k || byIter != ab || U_FAILURE(status)) __builtin_trap();
+    if (coll->latinOneUse) {
+        coll->latinOneUse = FALSE;
+        int general = ucol_strcoll(coll, a.data(), (int32_t)a.size(), b.data(), (int32_t)b.size());
+        coll->latinOneUse = TRUE;
+        if (general != ab) __builtin_trap();
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "bocsu.h"
 #include "cmemory.h"
 #include "normalizer2.h"
+#include "uhash.h"
 #include "ucol_imp.h"
 
 namespace {
@@ -159,7 +160,7 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
         uint8_t rawP1 = p1;
         if (isCont) {
             ter &= 0x3F;
-        } else if (perm != nullptr) {
+        } else if (perm != nullptr && p1 != 0) {
             p1 = perm[p1];
         }
 
@@ -465,4 +466,13 @@ ORV_CAPI int32_t ucol_mergeSortkeys(const uint8_t* src1, int32_t src1Length, con
         }
     }
     return (int32_t)(p - dest);
+}
+
+ORV_CAPI int32_t ucol_keyHashCode(const uint8_t* key, int32_t length) {
+    if (key == nullptr || length <= 0) return 1;
+    // The bytes before the terminator (a key holds no other zero byte).
+    int32_t n = 0;
+    while (n < length && key[n] != 0) ++n;
+    int32_t hash = n == 0 ? 1 : uhash_hashCharsN((const char*)key, n);
+    return hash == 0 ? 1 : hash;
 }

@@ -429,6 +429,14 @@ ORV_CAPI UCollator* ucol_initFromBinary(const uint8_t* bin, int32_t length, cons
 ORV_CAPI void ucol_setOptionsFromHeader(UCollator* result, UColOptionSet* opts, UErrorCode* status);
 /** Recomputes what the attributes imply (tertiary constants, fast paths). */
 ORV_CAPI void ucol_updateInternalState(UCollator* coll, UErrorCode* status);
+/**
+ * Rebuilds the Latin-1 table of the comparison's fast path (latinOneCEs: rows of
+ * latinOneTableLen words for the primary, secondary and tertiary level) and sets latinOneUse
+ * when the attributes allow the fast path. Part of ucol_updateInternalState; a clone must not
+ * share the table (ucol_close frees it). Never fails: without the table the general path
+ * serves.
+ */
+ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status);
 
 /** The shared root collator, loaded on first use (never freed by callers). */
 ORV_CAPI UCollator* ucol_initUCA(UErrorCode* status);
