@@ -329,6 +329,8 @@ UMutex gNumberingSystemsLock;
 
 void deleteNumberingSystem(void* obj) { delete static_cast<NumberingSystem*>(obj); }
 
+UBool numfmt_cleanup();
+
 // The cached system (owned by the cache), or a new one in *owned when the cache cannot take it.
 const NumberingSystem* numberingSystemFor(const Locale& locale, NumberingSystem** owned, UErrorCode& status) {
     *owned = nullptr;
@@ -355,6 +357,8 @@ const NumberingSystem* numberingSystemFor(const Locale& locale, NumberingSystem*
     }
     char* key = uprv_strdup(locale.getName());
     if (key != nullptr) {
+        // Only on a miss, and outside the cache lock: registration takes the global mutex.
+        ucln_i18n_registerCleanup(UCLN_I18N_NUMFMT, numfmt_cleanup);
         Mutex lock(&gNumberingSystemsLock);
         UErrorCode hashStatus = U_OK;
         if (gNumberingSystems == nullptr) {
@@ -633,10 +637,7 @@ ORVNumberFormatService* getService(UErrorCode& status) {
 NumberFormat* NumberFormat::createInstance(const Locale& loc, UNumberFormatStyle style, UErrorCode& status) {
     if (U_FAILURE(status)) return nullptr;
     ORVNumberFormatService* service = gService.load(std::memory_order_acquire);
-    if (service == nullptr || service->isDefault()) {
-        ucln_i18n_registerCleanup(UCLN_I18N_NUMFMT, numfmt_cleanup);  // the numbering-system cache
-        return makeInstance(loc, style, status);
-    }
+    if (service == nullptr || service->isDefault()) return makeInstance(loc, style, status);
     if (style < 0 || style >= UNUM_FORMAT_STYLE_COUNT) {
         status = U_ERR_ILLEGAL_ARGUMENT;
         return nullptr;

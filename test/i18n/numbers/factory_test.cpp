@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "decimfmt.h"
 #include "strenum.h"
+#include "ucln_in.h"
 
 namespace {
 
@@ -156,6 +159,36 @@ TEST(NumberFormatFactory, RegistrationServesThenRestores) {
     status = U_OK;
     EXPECT_EQ(NumberFormat::registerFactory(nullptr, status), nullptr);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+}
+
+// The numbering-system cache and the parser's sets are built by whichever thread comes first;
+// every thread must see complete ones.
+TEST(NumberFormatFactory, ThreadsBuildTheSharedDataOnce) {
+    i18n_cleanup();
+    const char* const locales[] = {"en", "de", "ar-EG", "hi"};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &locales, &wrong]() {
+            for (int i = 0; i < 50; ++i) {
+                UErrorCode status = U_OK;
+                NumberFormat* f = NumberFormat::createInstance(Locale(locales[(t + i) & 3]), status);
+                if (f == nullptr || U_FAILURE(status)) {
+                    ++wrong[size_t(t)];
+                    continue;
+                }
+                UnicodeString text;
+                f->format(-1234567.5, text);
+                orv::Formattable result;
+                orv::ParsePosition pos(0);
+                f->parse(text, result, pos);
+                if (pos.getIndex() != text.length() || result.getDouble(status) != -1234567.5) ++wrong[size_t(t)];
+                delete f;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int w : wrong) EXPECT_EQ(w, 0);
 }
 
 }  // namespace
