@@ -269,6 +269,35 @@ void BasicTimeZone::getSimpleRulesNear(UDate date, InitialTimeZoneRule*& initial
     }
 }
 
+UDate BasicTimeZone::getTransitionHorizon(const BasicTimeZone& zone, UDate from, UErrorCode& status) {
+    if (U_FAILURE(status)) return 0;
+    const int32_t n = zone.countTransitionRules(status);
+    if (U_FAILURE(status)) return 0;
+    const TimeZoneRule** rules = nullptr;
+    if (n > 0) {
+        rules = static_cast<const TimeZoneRule**>(uprv_malloc(sizeof(TimeZoneRule*) * (size_t)n));
+        if (rules == nullptr) {
+            status = U_ERR_MEMORY_ALLOCATION;
+            return 0;
+        }
+    }
+    const InitialTimeZoneRule* initial = nullptr;
+    int32_t count = n;
+    zone.getTimeZoneRules(initial, rules, count, status);
+    // Starts read with zero offsets are at most a day off, well inside the margin.
+    UDate horizon = from;
+    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+        const AnnualTimeZoneRule* annual = dynamic_cast<const AnnualTimeZoneRule*>(rules[i]);
+        UDate t;
+        const UBool open = annual != nullptr && annual->getEndYear() == AnnualTimeZoneRule::MAX_YEAR;
+        if ((open ? rules[i]->getFirstStart(0, 0, t) : rules[i]->getFinalStart(0, 0, t)) && t > horizon) {
+            horizon = t;
+        }
+    }
+    uprv_free(rules);
+    return horizon + 2 * kMillisPerYear + 4 * kOneDay;
+}
+
 void BasicTimeZone::getTimeZoneRulesAfter(UDate start, InitialTimeZoneRule*& initial, UVector*& transitionRules,
                                           UErrorCode& status) const {
     initial = nullptr;
@@ -330,8 +359,9 @@ void BasicTimeZone::getTimeZoneRulesAfter(UDate start, InitialTimeZoneRule*& ini
     }
     UBool bestStd = FALSE, bestDst = FALSE;
     UDate time = start;
+    const UDate horizon = getTransitionHorizon(*this, start, status);
     while (U_SUCCESS(status) && (!bestStd || !bestDst)) {
-        if (!nextTransition(*this, time, FALSE, tr, status)) break;
+        if (!nextTransition(*this, time, FALSE, tr, status) || tr.getTime() > horizon) break;
         if (tr.getTime() == time) {
             status = U_ERR_INVALID_STATE;
             break;

@@ -1400,7 +1400,8 @@ void VTimeZone::writeZone(VTZWriter& w, const BasicTimeZone& basictz, const Unic
     UBool hasTransitions = FALSE;
     TimeZoneTransition tzt;
     UnicodeString name;
-    while (basictz.getNextTransition(t, FALSE, tzt)) {
+    const UDate horizon = getTransitionHorizon(basictz, t, status);
+    while (U_SUCCESS(status) && basictz.getNextTransition(t, FALSE, tzt) && tzt.getTime() <= horizon) {
         if (!isWholeRule(tzt.getFrom()) || !isWholeRule(tzt.getTo())) {
             status = U_ERR_MEMORY_ALLOCATION;  // the rules could not be copied
             break;
