@@ -7,7 +7,12 @@
 #include <ctype.h>
 #include <string.h>
 
+#include "ucol_imp.h"
 #include "uloc.h"
+#include "parsepos.h"
+#include "uniset.h"
+#include "utf16.h"
+#include "utrie.h"
 #include "ustring.h"
 
 namespace {
@@ -271,4 +276,205 @@ ORV_CAPI int32_t ucol_normalizeShortDefinitionString(const char* source, char* d
         }
     }
     return length;
+}
+
+// ---- content sets ----
+
+namespace {
+
+constexpr int32_t kMaxStringDepth = 256;
+
+// Walks the contraction and prefix blocks of one collator, adding what they lead to.
+class ContentWalker {
+public:
+    ContentWalker(const UCollator* coll, USet* contractions, USet* expansions, UBool addPrefixes,
+                  const USet* skip, UErrorCode* status)
+        : coll_(coll), contractions_(contractions), expansions_(expansions), addPrefixes_(addPrefixes),
+          skip_(skip), status_(status) {}
+
+    void walk() {
+        if (coll_->image == nullptr) return;
+        utrie_enum(&coll_->mapping, nullptr, enumRange, this);
+    }
+
+private:
+    static UBool enumRange(const void* context, UChar32 start, UChar32 limit, uint32_t value) {
+        auto* self = static_cast<ContentWalker*>(const_cast<void*>(context));
+        if (!isSpecial(value) || value == UCOL_NOT_FOUND) return TRUE;
+        int32_t tag = getCETag(value);
+        if (tag != CONTRACTION_TAG && tag != SPEC_PROC_TAG && tag != EXPANSION_TAG) return TRUE;
+        for (UChar32 c = start; c < limit && U_SUCCESS(*self->status_); ++c) {
+            if (self->skip_ != nullptr && uset_contains(self->skip_, c)) continue;
+            if (U_IS_SURROGATE(c)) continue;  // lead-unit values, not characters
+            UChar units[kMaxStringDepth + 2];
+            int32_t length = 0;
+            U16_APPEND_UNSAFE(units, length, c);
+            self->follow(value, units, length, 0);
+        }
+        return U_SUCCESS(*self->status_);
+    }
+
+    // The block entries of a contraction or prefix CE: units[1..] up to the 0xFFFF end entry.
+    bool block(uint32_t ce, const UChar** units, const uint32_t** ces, int32_t* count) {
+        if (coll_->contractionIndex == nullptr) return false;
+        uint32_t first = coll_->image->contractionIndexOffset / 2;
+        uint32_t at = getContractOffset(ce);
+        uint32_t size = coll_->image->contractionSize;
+        if (at < first || at - first >= size) return false;
+        uint32_t index = at - first;
+        *units = coll_->contractionIndex + index;
+        *ces = coll_->contractionCEs + index;
+        int32_t n = 1;
+        while (index + n < size && (*units)[n] != 0xFFFF) ++n;
+        *count = n;
+        return true;
+    }
+
+    // `text` (`length` units, prefixes in front) maps to `ce`: add it to the sets and follow
+    // nested blocks.
+    void follow(uint32_t ce, UChar* text, int32_t length, int32_t depth) {
+        if (U_FAILURE(*status_)) return;
+        if (depth > kMaxStringDepth) {
+            *status_ = U_ERR_INTERNAL;
+            return;
+        }
+        if (ce == UCOL_NOT_FOUND) return;  // an inner step of a longer contraction
+        if (!isSpecial(ce)) {
+            addContraction(text, length);
+            return;
+        }
+        int32_t tag = getCETag(ce);
+        if (tag == EXPANSION_TAG) {
+            addContraction(text, length);
+            if (expansions_ != nullptr) uset_addString(expansions_, text, length);
+            return;
+        }
+        if (tag != CONTRACTION_TAG && tag != SPEC_PROC_TAG) {
+            addContraction(text, length);
+            return;
+        }
+        const UChar* units;
+        const uint32_t* ces;
+        int32_t count;
+        if (!block(ce, &units, &ces, &count)) {
+            *status_ = U_ERR_INVALID_FORMAT;
+            return;
+        }
+        // The block's own CE: the text without a further unit (or without a prefix).
+        follow(ces[0], text, length, depth + 1);
+        if (tag == SPEC_PROC_TAG && !addPrefixes_) return;
+        if (length >= kMaxStringDepth) {
+            *status_ = U_ERR_INTERNAL;
+            return;
+        }
+        for (int32_t i = 1; i < count && U_SUCCESS(*status_); ++i) {
+            if (tag == CONTRACTION_TAG) {
+                text[length] = units[i];
+                follow(ces[i], text, length + 1, depth + 1);
+            } else {
+                // A prefix unit goes in front of the text.
+                memmove(text + 1, text, length * sizeof(UChar));
+                text[0] = units[i];
+                follow(ces[i], text, length + 1, depth + 1);
+                memmove(text, text + 1, length * sizeof(UChar));
+            }
+        }
+    }
+
+    void addContraction(const UChar* text, int32_t length) {
+        if (contractions_ != nullptr && length >= 2 && !(length == 2 && U16_IS_LEAD(text[0]) && U16_IS_TRAIL(text[1])))
+            uset_addString(contractions_, text, length);
+    }
+
+    const UCollator* coll_;
+    USet* contractions_;
+    USet* expansions_;
+    UBool addPrefixes_;
+    const USet* skip_;
+    UErrorCode* status_;
+};
+
+// The sets of the rules' [suppressContractions ...] options: the root's contractions starting
+// with those characters do not apply to the collator.
+void getSuppressedContractions(const UCollator* coll, USet* suppressed, UErrorCode* status) {
+    if (coll->rules == nullptr || coll->rulesLength <= 0) return;
+    orv::UnicodeString rules(FALSE, coll->rules, coll->rulesLength);
+    const UChar* kOption = (const UChar*)u"[suppressContractions";
+    for (int32_t at = rules.indexOf(kOption, -1, 0); at >= 0 && U_SUCCESS(*status);
+         at = rules.indexOf(kOption, -1, at + 1)) {
+        int32_t i = at + u_strlen(kOption);
+        while (i < rules.length() && (rules[i] == ' ' || rules[i] == '\t')) ++i;
+        orv::ParsePosition pos(i);
+        orv::UnicodeSet set;
+        UErrorCode local = U_OK;
+        set.applyPattern(rules, pos, 0, nullptr, local);
+        if (U_SUCCESS(local)) uset_addAll(suppressed, reinterpret_cast<const USet*>(&set));
+    }
+}
+
+}  // namespace
+
+ORV_CAPI void ucol_getContractionsAndExpansions(const UCollator* coll, USet* contractions, USet* expansions,
+                                                UBool addPrefixes, UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) return;
+    if (coll == nullptr) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return;
+    }
+    if (contractions != nullptr) uset_clear(contractions);
+    if (expansions != nullptr) uset_clear(expansions);
+    USet* suppressed = uset_openEmpty();
+    if (suppressed == nullptr) {
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return;
+    }
+    getSuppressedContractions(coll, suppressed, status);
+    const UCollator* root = ucol_initUCA(status);
+    if (U_SUCCESS(*status) && root != nullptr && root != coll && coll->image != root->image)
+        ContentWalker(root, contractions, expansions, addPrefixes, suppressed, status).walk();
+    ContentWalker(coll, contractions, expansions, addPrefixes, nullptr, status).walk();
+    uset_close(suppressed);
+}
+
+ORV_CAPI int32_t ucol_getContractions(const UCollator* coll, USet* contractions, UErrorCode* status) {
+    ucol_getContractionsAndExpansions(coll, contractions, nullptr, FALSE, status);
+    return status != nullptr && U_SUCCESS(*status) && contractions != nullptr ? uset_getItemCount(contractions) : 0;
+}
+
+ORV_CAPI int32_t ucol_getUnsafeSet(const UCollator* coll, USet* unsafe, UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) return 0;
+    if (coll == nullptr || unsafe == nullptr) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return 0;
+    }
+    const UChar* kPattern = (const UChar*)u"[[:^tccc=0:][:^lccc=0:]]";
+    uset_clear(unsafe);
+    uset_applyPattern(unsafe, kPattern, -1, 0, status);
+    uset_addRange(unsafe, 0x0E40, 0x0E44);
+    uset_addRange(unsafe, 0x0EC0, 0x0EC4);
+    uset_addRange(unsafe, 0xD800, 0xDFFF);
+    USet* contractions = uset_openEmpty();
+    if (contractions == nullptr) {
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return 0;
+    }
+    ucol_getContractions(coll, contractions, status);
+    int32_t items = uset_getItemCount(contractions);
+    UChar buffer[kMaxStringDepth + 2];
+    for (int32_t i = 0; i < items && U_SUCCESS(*status); ++i) {
+        UChar32 start, end;
+        UErrorCode local = U_OK;
+        int32_t length = uset_getItem(contractions, i, &start, &end, buffer, (int32_t)(sizeof buffer / sizeof buffer[0]), &local);
+        if (length <= 0 || U_FAILURE(local)) continue;
+        // Every code point but the last.
+        int32_t last = length;
+        U16_BACK_1(buffer, 0, last);
+        for (int32_t j = 0; j < last;) {
+            UChar32 c;
+            U16_NEXT(buffer, j, last, c);
+            uset_add(unsafe, c);
+        }
+    }
+    uset_close(contractions);
+    return U_SUCCESS(*status) ? uset_size(unsafe) : 0;
 }
