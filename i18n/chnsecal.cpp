@@ -240,7 +240,11 @@ void ChineseCalendar::computeChineseFields(int32_t days, int32_t gyear, int32_t 
 
     int32_t month = synodicMonthsBetween(firstMoon, thisMoon);
     if (isLeapYear && isLeapMonthBetween(firstMoon, thisMoon)) --month;
-    if (month < 1) month += 12;
+    // 1..12; the wrap covers more than one turn only where the sun model has drifted far from
+    // the Gregorian year (tens of thousands of years away), so the fields stay in range there.
+    month = (int32_t)(((int64_t)month - 1) % 12);
+    if (month < 0) month += 12;
+    ++month;
     const UBool isLeapMonth = isLeapYear && hasNoMajorSolarTerm(thisMoon) &&
                               !isLeapMonthBetween(firstMoon, newMoonNear(thisMoon - kSynodicGap, FALSE));
     internalSet(UCAL_MONTH, month - 1);
@@ -254,9 +258,13 @@ void ChineseCalendar::computeChineseFields(int32_t days, int32_t gyear, int32_t 
         internalSet(UCAL_ERA, clampToInt32((double)(cycle + 1)));
         internalSet(UCAL_YEAR, (int32_t)(extendedYear - 1 - cycle * 60) + 1);
         internalSet(UCAL_DATE, days - thisMoon + 1);
+        // The new year on or before the day (the one of the Gregorian year or the year before,
+        // or further off where the model has drifted).
         int32_t yearStart = newYear(gyear);
-        if (days < yearStart) yearStart = newYear(gyear - 1);
-        internalSet(UCAL_DAY_OF_YEAR, days - yearStart + 1);
+        for (int32_t back = 1; days < yearStart && back <= 3; ++back) yearStart = newYear(gyear - back);
+        int32_t dayOfYear = days - yearStart + 1;
+        if (dayOfYear < 1 || dayOfYear > 385) dayOfYear = dayOfYear < 1 ? 1 : 385;
+        internalSet(UCAL_DAY_OF_YEAR, dayOfYear);
     }
 }
 
