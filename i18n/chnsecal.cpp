@@ -57,9 +57,28 @@ CalendarAstronomer* gAstro = nullptr;
 CalendarCache* gWinterSolsticeCache = nullptr;
 CalendarCache* gNewYearCache = nullptr;
 
+// The months of one solstice year (from the winter solstice of gyear to that of gyear + 1):
+// the new moon that starts each month, from the month holding the first solstice to the one
+// after the month holding the second, and which of them lack a major solar term. Field
+// computations within the year then need no astronomy. A small direct-mapped table keyed by
+// gyear holds the recent years (bounded memory); it is guarded by its own mutex.
+const int32_t kMaxYearMonths = 17;
+struct SolsticeYear {
+    UBool valid;
+    int32_t gyear;
+    int32_t count;                   // entries of moons[]
+    int32_t moons[kMaxYearMonths];   // moons[1] is the first month after the solstice month
+    UBool noTerm[kMaxYearMonths];    // the month starting at moons[i] has no major solar term
+};
+const int32_t kYearSlots = 64;
+SolsticeYear gYears[kYearSlots];
+UMutex gYearLock;
+
 UBool calendar_chinese_cleanup() {
     CalendarCache::release(&gWinterSolsticeCache);
     CalendarCache::release(&gNewYearCache);
+    Mutex lock(&gYearLock);
+    for (SolsticeYear& y : gYears) y.valid = FALSE;
     return TRUE;
 }
 
@@ -163,12 +182,80 @@ int32_t ChineseCalendar::winterSolstice(int32_t gyear) const {
     return cached;
 }
 
-int32_t ChineseCalendar::newMoonNear(double days, UBool after) const {
+/** The day of the new moon after (or before) the start of a day, by the astronomy. */
+static int32_t astronomicalNewMoon(double days, UBool after) {
     Mutex lock(&gAstroLock);
     CalendarAstronomer* astro = astronomer();
     if (astro == nullptr) return 0;
     astro->setTime(daysToMillis(days));
     return clampToInt32(millisToDays(astro->getMoonTime(CalendarAstronomer::NEW_MOON, after)));
+}
+
+/**
+ * The months of the solstice year of gyear, from the cache or computed (and cached); false
+ * when the astronomy gives no usable shape (far outside the model's range).
+ */
+static UBool solsticeYear(const ChineseCalendar& cal, int32_t gyear, SolsticeYear& out) {
+    const int32_t slot = (int32_t)(((uint32_t)gyear) % kYearSlots);
+    {
+        Mutex lock(&gYearLock);
+        if (gYears[slot].valid && gYears[slot].gyear == gyear) {
+            out = gYears[slot];
+            return TRUE;
+        }
+    }
+    const int32_t solsticeBefore = cal.winterSolstice(gyear);
+    const int32_t solsticeAfter = cal.winterSolstice(gyear + 1);
+    SolsticeYear y;
+    y.valid = TRUE;
+    y.gyear = gyear;
+    y.count = 0;
+    int32_t moon = astronomicalNewMoon(solsticeBefore + 1, FALSE);  // the month holding the solstice
+    const int32_t lastMoon = astronomicalNewMoon(solsticeAfter + 1, FALSE);
+    // Up to the month after the one holding the next solstice, so that every month of the
+    // year has its successor for the solar-term test.
+    while (y.count < kMaxYearMonths) {
+        y.moons[y.count++] = moon;
+        if (moon > lastMoon) break;
+        const int32_t next = astronomicalNewMoon(moon + kSynodicGap, TRUE);
+        if (next <= moon) return FALSE;
+        moon = next;
+    }
+    if (y.count < 3 || y.moons[y.count - 2] != lastMoon) return FALSE;
+    int32_t term = cal.majorSolarTerm(y.moons[0]);
+    for (int32_t i = 0; i + 1 < y.count; ++i) {
+        const int32_t nextTerm = cal.majorSolarTerm(y.moons[i + 1]);
+        y.noTerm[i] = term == nextTerm;
+        term = nextTerm;
+    }
+    y.noTerm[y.count - 1] = FALSE;  // not needed: no day of the year lies in it
+    {
+        Mutex lock(&gYearLock);
+        gYears[slot] = y;
+    }
+    ucln_i18n_registerCleanup(UCLN_I18N_CHINESE_CALENDAR, calendar_chinese_cleanup);
+    out = y;
+    return TRUE;
+}
+
+int32_t ChineseCalendar::newMoonNear(double days, UBool after) const {
+    // Whole days inside a cached solstice year are answered from its months.
+    const double whole = uprv_floor(days);
+    if (whole == days && whole > INT32_MIN / 2 && whole < INT32_MAX / 2) {
+        const int32_t d = (int32_t)whole;
+        int32_t gyear, gmonth, gdom, gdow;
+        Grego::dayToFields(d, gyear, gmonth, gdom, gdow);
+        for (int32_t y = gyear - 1; y <= gyear; ++y) {
+            SolsticeYear table;
+            if (!solsticeYear(*this, y, table)) continue;
+            // A moon on either side of the day must be in the table, so none is missed.
+            for (int32_t i = 1; i < table.count; ++i) {
+                if (after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i];
+                if (!after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i - 1];
+            }
+        }
+    }
+    return astronomicalNewMoon(days, after);
 }
 
 int32_t ChineseCalendar::synodicMonthsBetween(int32_t day1, int32_t day2) const {
@@ -224,29 +311,52 @@ int32_t ChineseCalendar::newYear(int32_t gyear) const {
 }
 
 void ChineseCalendar::computeChineseFields(int32_t days, int32_t gyear, int32_t gmonth, UBool setAllFields) {
-    // The solstices around the day: the year from solstice to solstice holds it.
-    int32_t solsticeBefore;
-    int32_t solsticeAfter = winterSolstice(gyear);
-    if (days < solsticeAfter) {
-        solsticeBefore = winterSolstice(gyear - 1);
-    } else {
-        solsticeBefore = solsticeAfter;
-        solsticeAfter = winterSolstice(gyear + 1);
-    }
-    const int32_t firstMoon = newMoonNear(solsticeBefore + 1, TRUE);  // the month after the 11th
-    const int32_t lastMoon = newMoonNear(solsticeAfter + 1, FALSE);   // the next 11th month
-    const int32_t thisMoon = newMoonNear(days + 1, FALSE);            // the first day of days's month
-    isLeapYear = synodicMonthsBetween(firstMoon, lastMoon) == 12;
+    // The solstice year that holds the day.
+    int32_t solsticeGyear = gyear;
+    if (days < winterSolstice(gyear)) solsticeGyear = gyear - 1;
 
-    int32_t month = synodicMonthsBetween(firstMoon, thisMoon);
-    if (isLeapYear && isLeapMonthBetween(firstMoon, thisMoon)) --month;
+    int32_t month = 0, thisMoon = 0;
+    UBool isLeapMonth = FALSE, fromTable = FALSE;
+    SolsticeYear y;
+    if (solsticeYear(*this, solsticeGyear, y) && days >= y.moons[0] && days < y.moons[y.count - 1]) {
+        // The months of the year from its table: index 1 is the month after the solstice's.
+        int32_t k = 0;
+        while (k + 1 < y.count && y.moons[k + 1] <= days) ++k;
+        const int32_t lastIndex = y.count - 2;  // the month holding the next solstice
+        thisMoon = y.moons[k];
+        isLeapYear = synodicMonthsBetween(y.moons[1], y.moons[lastIndex]) == 12;
+        UBool leapBefore = FALSE;  // a month without a major term from index 1 up to k - 1
+        for (int32_t i = 1; i < k; ++i) leapBefore = leapBefore || y.noTerm[i];
+        month = synodicMonthsBetween(y.moons[1], thisMoon);
+        if (isLeapYear && k >= 1 && (leapBefore || y.noTerm[k])) --month;
+        isLeapMonth = isLeapYear && y.noTerm[k] && !leapBefore && k >= 1;
+        if (k == 0) isLeapMonth = isLeapYear && y.noTerm[0];
+        fromTable = TRUE;
+    }
+    if (!fromTable) {
+        // Directly from the astronomy, month by month.
+        int32_t solsticeBefore;
+        int32_t solsticeAfter = winterSolstice(gyear);
+        if (days < solsticeAfter) {
+            solsticeBefore = winterSolstice(gyear - 1);
+        } else {
+            solsticeBefore = solsticeAfter;
+            solsticeAfter = winterSolstice(gyear + 1);
+        }
+        const int32_t firstMoon = newMoonNear(solsticeBefore + 1, TRUE);  // the month after the 11th
+        const int32_t lastMoon = newMoonNear(solsticeAfter + 1, FALSE);   // the next 11th month
+        thisMoon = newMoonNear(days + 1, FALSE);                          // the first day of days's month
+        isLeapYear = synodicMonthsBetween(firstMoon, lastMoon) == 12;
+        month = synodicMonthsBetween(firstMoon, thisMoon);
+        if (isLeapYear && isLeapMonthBetween(firstMoon, thisMoon)) --month;
+        isLeapMonth = isLeapYear && hasNoMajorSolarTerm(thisMoon) &&
+                      !isLeapMonthBetween(firstMoon, newMoonNear(thisMoon - kSynodicGap, FALSE));
+    }
     // 1..12; the wrap covers more than one turn only where the sun model has drifted far from
     // the Gregorian year (tens of thousands of years away), so the fields stay in range there.
     month = (int32_t)(((int64_t)month - 1) % 12);
     if (month < 0) month += 12;
     ++month;
-    const UBool isLeapMonth = isLeapYear && hasNoMajorSolarTerm(thisMoon) &&
-                              !isLeapMonthBetween(firstMoon, newMoonNear(thisMoon - kSynodicGap, FALSE));
     internalSet(UCAL_MONTH, month - 1);
     internalSet(UCAL_IS_LEAP_MONTH, isLeapMonth ? 1 : 0);
 
