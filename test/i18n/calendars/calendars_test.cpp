@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "astro.h"
 #include "buddhcal.h"
@@ -605,6 +607,43 @@ TEST(CalendarSystems, CleanupRebuildsTheCaches) {
     CalendarCache::release(&cache);
     EXPECT_EQ(cache, nullptr);
     EXPECT_EQ(status, U_OK);
+}
+
+TEST(CalendarSystems, SharedCachesAcrossThreads) {
+    // Threads filling the process-wide caches and tables at once see what one thread sees.
+    const char* const locales[] = {"zh@calendar=chinese", "@calendar=islamic", "@calendar=hebrew"};
+    const int32_t firstJD = 2440000, days = 1500, step = 3;
+    std::vector<std::vector<int32_t>> expected;
+    for (const char* locale : locales) {
+        auto cal = makeCalendar(locale);
+        std::vector<int32_t> v;
+        for (int32_t d = 0; d < days; d += step) {
+            setJulianDay(*cal, firstJD + d);
+            const Fields f = fieldsOf(*cal);
+            v.push_back(((f.year * 16 + f.month) * 32 + f.date) * 2 + f.leap);
+        }
+        expected.push_back(v);
+    }
+    i18n_cleanup();
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            const int which = t % 3;
+            UErrorCode status = U_OK;
+            std::unique_ptr<Calendar> cal(Calendar::createInstance(
+                new SimpleTimeZone(0, UnicodeString(u"UTC")), Locale(locales[which]), status));
+            size_t i = 0;
+            for (int32_t d = 0; d < days; d += step, ++i) {
+                cal->setTime(((double)(firstJD + d) - kEpochJD) * kDay, status);
+                const int32_t v = ((cal->get(UCAL_YEAR, status) * 16 + cal->get(UCAL_MONTH, status)) * 32 +
+                                   cal->get(UCAL_DATE, status)) * 2 + cal->get(UCAL_IS_LEAP_MONTH, status);
+                if (v != expected[which][i] || U_FAILURE(status)) ++mismatches[t];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace
