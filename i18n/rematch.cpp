@@ -1691,6 +1691,47 @@ UText* RegexMatcher::replaceFirst(UText* replacement, UText* dest, UErrorCode& s
 
 // ---- split ----
 
+int32_t RegexMatcher::splitFields(std::vector<UnicodeString>& fields, int32_t destCapacity, UErrorCode& status) {
+    fields.clear();
+    if (U_FAILURE(status)) return 0;
+    if (U_FAILURE(fDeferredStatus)) {
+        status = fDeferredStatus;
+        return 0;
+    }
+    if (destCapacity < 1) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return 0;
+    }
+    reset();
+    if (fActiveLimit == 0) return 0;
+    int64_t next = fActiveStart;
+    for (;;) {
+        const int32_t i = (int32_t)fields.size();
+        fields.emplace_back();
+        if (i >= destCapacity - 1) {
+            appendRange(next, fActiveLimit, fields.back());
+            break;
+        }
+        if (!find(status)) {
+            if (U_SUCCESS(status)) appendRange(next, fActiveLimit, fields.back());
+            break;
+        }
+        appendRange(next, fMatchStart, fields.back());
+        next = fMatchEnd;
+        for (int32_t g = 1; g <= groupCount(); ++g) {
+            if ((int32_t)fields.size() - 1 >= destCapacity - 2) break;
+            fields.emplace_back();
+            appendGroup(g, fields.back(), status);
+        }
+        if (fMatchEnd == fActiveLimit) {
+            if ((int32_t)fields.size() < destCapacity) fields.emplace_back();
+            break;
+        }
+        if (U_FAILURE(status)) break;
+    }
+    return (int32_t)fields.size();
+}
+
 int32_t RegexMatcher::split(UText* input, UText* dest[], int32_t destCapacity, UErrorCode& status) {
     if (U_FAILURE(status)) return 0;
     if (U_FAILURE(fDeferredStatus)) {
@@ -1702,46 +1743,10 @@ int32_t RegexMatcher::split(UText* input, UText* dest[], int32_t destCapacity, U
         return 0;
     }
     reset(input);
-    if (fActiveLimit == 0) return 0;
-    int64_t next = fActiveStart;
-    int32_t i = 0;
-    UnicodeString field;
-    for (;; ++i) {
-        field.remove();
-        if (i >= destCapacity - 1) {
-            i = destCapacity - 1;
-            appendRange(next, fActiveLimit, field);
-            dest[i] = setText(dest[i], field, status);
-            break;
-        }
-        if (find(status)) {
-            appendRange(next, fMatchStart, field);
-            dest[i] = setText(dest[i], field, status);
-            next = fMatchEnd;
-            for (int32_t g = 1; g <= groupCount(); ++g) {
-                if (i >= destCapacity - 2) break;
-                ++i;
-                field.remove();
-                appendGroup(g, field, status);
-                dest[i] = setText(dest[i], field, status);
-            }
-            if (fMatchEnd == fActiveLimit) {
-                if (i + 1 < destCapacity) {
-                    ++i;
-                    field.remove();
-                    dest[i] = setText(dest[i], field, status);
-                }
-                break;
-            }
-        } else {
-            if (U_FAILURE(status)) break;
-            appendRange(next, fActiveLimit, field);
-            dest[i] = setText(dest[i], field, status);
-            break;
-        }
-        if (U_FAILURE(status)) break;
-    }
-    return i + 1;
+    std::vector<UnicodeString> fields;
+    const int32_t n = splitFields(fields, destCapacity, status);
+    for (int32_t i = 0; i < n && U_SUCCESS(status); ++i) dest[i] = setText(dest[i], fields[i], status);
+    return n;
 }
 
 int32_t RegexMatcher::split(const UnicodeString& input, UnicodeString dest[], int32_t destCapacity,

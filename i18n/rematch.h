@@ -17,10 +17,6 @@ ORV_NAMESPACE_BEGIN
 
 class BreakIterator;
 
-/** Called once per tick (10,000 state saves) with the ticks so far; false stops the match. */
-typedef UBool URegexMatchCallback(const void* context, int32_t steps);
-/** Called by find before each advance with the next start position; false ends the find. */
-typedef UBool URegexFindProgressCallback(const void* context, int64_t matchIndex);
 
 class ORV_I18N_API RegexMatcher : public UObject {
 public:
@@ -99,6 +95,12 @@ public:
     virtual void getMatchCallback(URegexMatchCallback*& callback, const void*& context, UErrorCode& status);
     virtual void setFindProgressCallback(URegexFindProgressCallback* callback, const void* context, UErrorCode& status);
     virtual void getFindProgressCallback(URegexFindProgressCallback*& callback, const void*& context, UErrorCode& status);
+
+    /**
+     * The fields of splitting the current input (the same rules as split), as strings;
+     * returns their number.
+     */
+    int32_t splitFields(std::vector<UnicodeString>& fields, int32_t destCapacity, UErrorCode& status);
 
     /** The status of the last match attempt's limits and callbacks (U_OK when none failed). */
     UErrorCode lastMatchStatus() const { return fLastStatus; }

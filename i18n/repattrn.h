@@ -11,22 +11,11 @@
 #include "regeximp.h"
 #include "uniset.h"
 #include "unistr.h"
+#include "uregex.h"
 #include "utext.h"
 
 ORV_NAMESPACE_BEGIN
 
-/** Compile flags; the same values are the letters of inline "(?...)" groups. */
-enum URegexpFlag {
-    UREGEX_UNIX_LINES = 0x1,               // d: only U+000A ends a line
-    UREGEX_CASE_INSENSITIVE = 0x2,         // i
-    UREGEX_COMMENTS = 0x4,                 // x: free spacing and # comments
-    UREGEX_MULTILINE = 0x8,                // m: ^ and $ at line boundaries
-    UREGEX_LITERAL = 0x10,                 // not implemented
-    UREGEX_DOTALL = 0x20,                  // s
-    UREGEX_CANON_EQ = 0x80,                // not implemented
-    UREGEX_UWORD = 0x100,                  // w: \b by the word break rules
-    UREGEX_ERROR_ON_UNKNOWN_ESCAPES = 0x200
-};
 
 class RegexMatcher;
 class RegexCompile;
