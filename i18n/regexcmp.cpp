@@ -582,6 +582,7 @@ void RegexCompile::compile(const UnicodeString& pattern, UParseError& pe, UError
     fRXPat->fFrameSize += 2;
     stripNOPs();
     if (U_FAILURE(status)) return;
+    possessifyLoops();
     fRXPat->fMinMatchLen = minMatchLength(fRXPat->fCompiledPat, 3, (int32_t)fRXPat->fCompiledPat.size() - 1);
     matchStartType();
     if (U_FAILURE(status)) return;
@@ -1238,6 +1239,35 @@ bool RegexCompile::doParseAction(int32_t action) {
 
 // ---- quantifiers ----
 
+// Turns the class test at loc (\\w, \\s, \\d and their complements) into a pattern set, so
+// that a loop over it runs as a fast set loop. Returns false when the operation is no class.
+bool RegexCompile::classOpToSet(int32_t loc) {
+    auto& pat = fRXPat->fCompiledPat;
+    const int32_t t = rxType(pat[loc]);
+    const int32_t v = rxOperand(pat[loc]);
+    UnicodeSet* s = nullptr;
+    if (t == RXOP_STATIC_SET || t == RXOP_STATIC_SET_NEGATED) {
+        s = fRXPat->fStaticSets[v & 0x7FFFFF]->cloneAsThawed();
+        if (s != nullptr && (t == RXOP_STATIC_SET_NEGATED || (v & 0x800000))) s->complement();
+    } else if (t == RXOP_DIGIT) {
+        s = new UnicodeSet();
+        UErrorCode st = U_OK;
+        if (s != nullptr) s->applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_ND_MASK, st);
+        if (s != nullptr && v != 0) s->complement();
+    } else {
+        return t == RXOP_SET;
+    }
+    if (s == nullptr || s->isBogus()) {
+        delete s;
+        error(U_ERR_MEMORY_ALLOCATION);
+        return false;
+    }
+    s->compact();
+    fRXPat->fSets.push_back(s);
+    pat[loc] = rxBuild(RXOP_SET, (int32_t)fRXPat->fSets.size() - 1);
+    return true;
+}
+
 // x*: returns the location of the first operation of the loop.
 int32_t RegexCompile::genStar(bool) {
     auto& pat = fRXPat->fCompiledPat;
@@ -1245,6 +1275,7 @@ int32_t RegexCompile::genStar(bool) {
     const int32_t top = blockTopLoc(true);
     const int32_t x = top + 1;
     if (!afterGroup && x == (int32_t)pat.size() - 1) {
+        classOpToSet(x);
         const int32_t t = rxType(pat[x]);
         if (t == RXOP_SET || t == RXOP_DOT || t == RXOP_DOT_ALL || t == RXOP_DOT_UNIX) {
             if (t == RXOP_SET) {
@@ -1274,6 +1305,7 @@ int32_t RegexCompile::genPlus() {
     const bool afterGroup = fMatchCloseParen == (int32_t)pat.size();
     const int32_t top = blockTopLoc(false);
     if (!afterGroup && top == (int32_t)pat.size() - 1) {
+        classOpToSet(top);
         const int32_t t = rxType(pat[top]);
         if (t == RXOP_SET || t == RXOP_DOT || t == RXOP_DOT_ALL || t == RXOP_DOT_UNIX) {
             if (t == RXOP_SET) appendOp(RXOP_SET_LOOP, rxOperand(pat[top]));
@@ -1828,6 +1860,39 @@ void RegexCompile::stripNOPs() {
     rxp->fLiteralText = literals;
 }
 
+// A set loop followed by something that cannot begin with a member of the set never gains by
+// giving characters back: such loops are marked (operand bit 23) to run without saving states.
+void RegexCompile::possessifyLoops() {
+    auto& pat = fRXPat->fCompiledPat;
+    const int32_t n = (int32_t)pat.size();
+    for (int32_t i = 0; i + 2 < n; ++i) {
+        const int32_t t = rxType(pat[i]);
+        if (t != RXOP_SET_LOOP || rxType(pat[i + 1]) != RXOP_LOOP_CONTINUE) {
+            i += rawWordsAfter(t);
+            continue;
+        }
+        const UnicodeSet& set = *fRXPat->fSets[rxOperand(pat[i]) & 0x7FFFFF];
+        // Group boundaries consume nothing: look past them.
+        int32_t j = i + 2;
+        while (j < n && (rxType(pat[j]) == RXOP_CAPTURE_START || rxType(pat[j]) == RXOP_CAPTURE_END)) ++j;
+        if (j >= n) continue;
+        const int64_t next = pat[j];
+        const int32_t nt = rxType(next);
+        const int32_t nv = rxOperand(next);
+        bool disjoint = false;
+        switch (nt) {
+        case RXOP_CHAR: disjoint = !set.contains(nv); break;
+        case RXOP_STRING: disjoint = !set.contains(fRXPat->fLiteralText.char32At(nv)); break;
+        case RXOP_SET: disjoint = set.containsNone(*fRXPat->fSets[nv]); break;
+        case RXOP_STATIC_SET: disjoint = set.containsNone(*fRXPat->fStaticSets[nv]); break;
+        case RXOP_STATIC_SET_NEGATED: disjoint = fRXPat->fStaticSets[nv]->containsAll(set); break;
+        case RXOP_END: disjoint = true; break;
+        default: break;
+        }
+        if (disjoint) pat[i] = rxBuild(RXOP_SET_LOOP, rxOperand(pat[i]) | 0x800000);
+    }
+}
+
 void RegexCompile::addCaseStart(UnicodeSet& set, UChar32 c, bool fullFold) {
     UnicodeSet closure(c, c);
     closure.closeOver(USET_CASE_INSENSITIVE);
@@ -1893,7 +1958,7 @@ void RegexCompile::matchStartType() {
         case RXOP_SET:
         case RXOP_SET_LOOP:
             if (len == 0) {
-                chars.addAll(*rxp->fSets[v]);
+                chars.addAll(*rxp->fSets[v & 0x7FFFFF]);
                 numInitialStrings += 2;
             }
             if (t == RXOP_SET && len != INT32_MAX) ++len;

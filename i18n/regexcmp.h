@@ -51,6 +51,7 @@ private:
     void handleCloseParen();
     bool isCaseSensitive(UChar32 c) const;
 
+    bool classOpToSet(int32_t loc);
     int32_t genStar(bool greedyOnly);
     int32_t genPlus();
     void genLazyLoop(int32_t min);
@@ -71,6 +72,7 @@ private:
     UnicodeSet* createSetForProperty(const UnicodeString& name, bool negated);
 
     void stripNOPs();
+    void possessifyLoops();
     void matchStartType();
     void addCaseStart(UnicodeSet& set, UChar32 c, bool fullFold);
 

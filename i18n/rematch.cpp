@@ -1069,8 +1069,9 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
             RX_RESTORE_STACK(data[opValue]);
             goto backtrack;
         case RXOP_SET_LOOP: {
-            const UnicodeSet* s = sets[opValue];
-            const Regex8BitSet& t = sets8[opValue];
+            const int32_t setNumber = opValue & 0x7FFFFF;
+            const UnicodeSet* s = sets[setNumber];
+            const Regex8BitSet& t = sets8[setNumber];
             const int64_t loopStart = inputIdx;
             int64_t ix = inputIdx;
             for (;;) {
@@ -1089,7 +1090,9 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                 if (!s->contains(c)) break;
                 ix = next;
             }
-            if (ix == loopStart) {
+            if (ix == loopStart || (opValue & 0x800000)) {
+                // Nothing to give back: no state.
+                inputIdx = ix;
                 ++patIdx;
                 break;
             }
