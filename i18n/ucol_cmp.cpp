@@ -547,7 +547,7 @@ int32_t safePrefix(const UCollator* coll, const UChar* s, int32_t sLen, const UC
     return n;
 }
 
-int32_t compareTexts(const UCollator* coll, const UChar* s, int32_t sLen, const UChar* t, int32_t tLen,
+inline int32_t compareTexts(const UCollator* coll, const UChar* s, int32_t sLen, const UChar* t, int32_t tLen,
                      UErrorCode* status) {
     if (coll->latinOneUse && coll->latinOneCEs != nullptr && (sLen == 0 || s[0] < 0x100) &&
         (tLen == 0 || t[0] < 0x100)) {
@@ -749,16 +749,22 @@ ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* sourc
     }
     if (source == target && sourceLength == targetLength) return COLL_EQUAL;
     int32_t n = 0;
-    for (;;) {
-        bool sEnd = sourceLength >= 0 ? n >= sourceLength : source[n] == 0;
-        bool tEnd = targetLength >= 0 ? n >= targetLength : target[n] == 0;
-        if (sEnd && tEnd) return COLL_EQUAL;
-        if (sEnd || tEnd || source[n] != target[n]) break;
-        ++n;
+    if (sourceLength >= 0 && targetLength >= 0) {
+        int32_t common = sourceLength < targetLength ? sourceLength : targetLength;
+        while (n < common && source[n] == target[n]) ++n;
+        if (n == sourceLength && n == targetLength) return COLL_EQUAL;
+    } else {
+        for (;;) {
+            bool sEnd = sourceLength >= 0 ? n >= sourceLength : source[n] == 0;
+            bool tEnd = targetLength >= 0 ? n >= targetLength : target[n] == 0;
+            if (sEnd && tEnd) return COLL_EQUAL;
+            if (sEnd || tEnd || source[n] != target[n]) break;
+            ++n;
+        }
+        if (sourceLength < 0) sourceLength = n + u_strlen(source + n);
+        if (targetLength < 0) targetLength = n + u_strlen(target + n);
     }
-    if (sourceLength < 0) sourceLength = n + u_strlen(source + n);
-    if (targetLength < 0) targetLength = n + u_strlen(target + n);
-    n = safePrefix(coll, source, sourceLength, target, targetLength, n);
+    if (n > 0) n = safePrefix(coll, source, sourceLength, target, targetLength, n);
     UErrorCode status = U_OK;
     return (UCollationResult)compareTexts(coll, source + n, sourceLength - n, target + n, targetLength - n, &status);
 }
