@@ -170,11 +170,31 @@ static inline uint8_t* flushRunTo(uint8_t* out, int32_t count, uint8_t base, int
 // French, no shifted handling): the general builder's rules for exactly those levels, over the
 // unit CEs of the Latin-1 table, with the levels gathered in stack arrays.
 static const int32_t kSimpleMaxUnits = 64;
+struct SimpleKey {
+    static const int32_t kMaxCEs = UCOL_LATIN_ONE_CES_PER_UNIT * kSimpleMaxUnits;
+    uint8_t prim[3 * kMaxCEs], sec[kMaxCEs + 8], ter[kMaxCEs + 8];
+    int32_t np, ns, nt;
+    int32_t length() const { return np + ns + nt + 3; }
+    // Writes the first `capacity` bytes of the key at `out`.
+    void copyTo(uint8_t* out, int32_t capacity) const {
+        const uint8_t* parts[3] = {prim, sec, ter};
+        const int32_t lengths[3] = {np, ns, nt};
+        for (int32_t i = 0; i < 3 && capacity > 0; ++i) {
+            int32_t n = lengths[i] < capacity ? lengths[i] : capacity;
+            memcpy(out, parts[i], (size_t)n);
+            out += n;
+            capacity -= n;
+            if (capacity > 0) {
+                *out++ = i < 2 ? 0x01 : 0x00;
+                --capacity;
+            }
+        }
+    }
+};
+
 static void buildSimpleTertiaryKey(const UCollator* coll, const uint32_t* table, const UChar* text, int32_t length,
-                                   Bytes& key) {
-    const int32_t maxCEs = UCOL_LATIN_ONE_CES_PER_UNIT * kSimpleMaxUnits;
-    uint8_t prim[3 * maxCEs], sec[maxCEs + 8], ter[maxCEs + 8];
-    uint8_t *p = prim, *s2 = sec, *t3 = ter;
+                                   SimpleKey& k) {
+    uint8_t *p = k.prim, *s2 = k.sec, *t3 = k.ter;
     const uint8_t* perm = coll->leadBytePermutationTable;
     const uint8_t caseSwitch = coll->caseSwitch, tMask = coll->tertiaryMask, tCommon = coll->tertiaryCommon;
     const uint8_t tAdd = coll->tertiaryAddition, tTop = coll->tertiaryTop, tBottom = coll->tertiaryBottom;
@@ -254,27 +274,14 @@ static void buildSimpleTertiaryKey(const UCollator* coll, const uint32_t* table,
             *t3++ = (uint8_t)(tTop - count3);
         }
     }
-    int32_t np = (int32_t)(p - prim), ns = (int32_t)(s2 - sec), nt = (int32_t)(t3 - ter);
-    uint8_t* out = key.reserve(np + ns + nt + 3);
-    if (out == nullptr) {
-        key.append(prim, np);
-        key.append(0x01);
-        key.append(sec, ns);
-        key.append(0x01);
-        key.append(ter, nt);
-        key.append(0x00);
-        return;
-    }
-    memcpy(out, prim, (size_t)np);
-    out += np;
-    *out++ = 0x01;
-    memcpy(out, sec, (size_t)ns);
-    out += ns;
-    *out++ = 0x01;
-    memcpy(out, ter, (size_t)nt);
-    out += nt;
-    *out = 0x00;
-    key.advance(np + ns + nt + 3);
+    k.np = (int32_t)(p - k.prim);
+    k.ns = (int32_t)(s2 - k.sec);
+    k.nt = (int32_t)(t3 - k.ter);
+}
+
+static bool simpleTertiary(const UCollator* coll, int32_t length) {
+    return length <= kSimpleMaxUnits && coll->strength == COLL_TERTIARY && coll->caseLevel != COLL_ON &&
+           coll->frenchCollation != COLL_ON && coll->alternateHandling != COLL_SHIFTED;
 }
 
 // Builds the key of [source, source + length) into `key` (without offering partial results).
@@ -284,9 +291,14 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
     const uint32_t* latin = nullptr;
     if (!compareIdent && latinOneKeyTable(coll, source, length, &latin)) {
         if (length < 0) length = u_strlen(source);
-        if (length <= kSimpleMaxUnits && coll->strength == COLL_TERTIARY && coll->caseLevel != COLL_ON &&
-            coll->frenchCollation != COLL_ON && coll->alternateHandling != COLL_SHIFTED) {
-            buildSimpleTertiaryKey(coll, latin, source, length, key);
+        if (simpleTertiary(coll, length)) {
+            SimpleKey k;
+            buildSimpleTertiaryKey(coll, latin, source, length, k);
+            uint8_t* out = key.reserve(k.length());
+            if (out != nullptr) {
+                k.copyTo(out, k.length());
+                key.advance(k.length());
+            }
             return;
         }
         LatinOneSource src{latin, source, source + length};
@@ -548,6 +560,17 @@ static void buildKey(const UCollator* coll, Source& s, const UChar* text, int32_
 ORV_CAPI int32_t ucol_getSortKey(const UCollator* coll, const UChar* source, int32_t sourceLength,
                                  uint8_t* result, int32_t resultLength) {
     if (coll == nullptr || source == nullptr || sourceLength < -1) return 0;
+    const uint32_t* latin = nullptr;
+    if (coll->strength == COLL_TERTIARY && latinOneKeyTable(coll, source, sourceLength, &latin)) {
+        int32_t length = sourceLength < 0 ? u_strlen(source) : sourceLength;
+        if (simpleTertiary(coll, length)) {
+            // Straight into the caller's buffer.
+            SimpleKey k;
+            buildSimpleTertiaryKey(coll, latin, source, length, k);
+            if (result != nullptr && resultLength > 0) k.copyTo(result, resultLength);
+            return k.length();
+        }
+    }
     UErrorCode status = U_OK;
     Bytes key;
     calcSortKey(coll, source, sourceLength, key, &status);
