@@ -6,11 +6,12 @@
 //   3. everything else goes through the general path, which iterates each string once: the
 //      primary pass fetches CEs only until the first primary difference, buffering them, and
 //      the lower levels walk the buffers.
-// The incremental key (ucol_nextSortKeyPart) is these level streams written out uncompressed.
 // Every level is compared as the sequence of weight bytes that the sort-key builder writes for
 // it before compression (sortkey.cpp classifies the CEs the same way: variable CEs, case bits,
 // French runs, Hiragana marks), and the key's compression keeps that order, so comparison and
-// keys agree by construction.
+// keys agree by construction. The incremental key (ucol_nextSortKeyPart) is these level
+// streams written out uncompressed. The Latin-1 table is built here too; besides the packed
+// words it holds each unit's CEs, from which the key builder reads Latin-1 text.
 #include <string.h>
 
 #include "bocsu.h"
