@@ -6,11 +6,12 @@
 //   3. everything else goes through the general path, which iterates each string once: the
 //      primary pass fetches CEs only until the first primary difference, buffering them, and
 //      the lower levels walk the buffers.
-// The incremental key (ucol_nextSortKeyPart) is these level streams written out uncompressed.
 // Every level is compared as the sequence of weight bytes that the sort-key builder writes for
 // it before compression (sortkey.cpp classifies the CEs the same way: variable CEs, case bits,
 // French runs, Hiragana marks), and the key's compression keeps that order, so comparison and
-// keys agree by construction.
+// keys agree by construction. The incremental key (ucol_nextSortKeyPart) is these level
+// streams written out uncompressed. The Latin-1 table is built here too; besides the packed
+// words it holds each unit's CEs, from which the key builder reads Latin-1 text.
 #include <string.h>
 
 #include "bocsu.h"
@@ -43,46 +44,58 @@ struct Packer {
     }
 };
 
-// The three words of Latin-1 unit `c`, or false when the fast path cannot take it: a contraction
-// or prefix (their results depend on the text around), or more than four bytes on a level.
-bool latinOneWords(const UCollator* coll, UChar c, uint32_t words[3]) {
+// The CEs of Latin-1 unit `c` (at most UCOL_LATIN_ONE_CES_PER_UNIT non-zero ones), or false
+// when they depend on the text around it or do not fit.
+bool latinOneUnitCEs(const UCollator* coll, UChar c, uint32_t ces[UCOL_LATIN_ONE_CES_PER_UNIT]) {
+    for (int32_t i = 0; i < UCOL_LATIN_ONE_CES_PER_UNIT; ++i) ces[i] = 0;
     uint32_t mapped = coll->latinOneMapping[c];
     if (mapped == UCOL_NOT_FOUND && coll->UCA != nullptr) mapped = coll->UCA->latinOneMapping[c];
     if (isCntTableElement(mapped)) return false;
+    if (isSpecial(mapped) && getCETag(mapped) == DIGIT_TAG && coll->numericCollation == COLL_ON) return false;
+    UErrorCode status = U_OK;
+    collIterate it;
+    uprv_init_collIterate(coll, &c, 1, &it, &status);
+    int32_t n = 0;
+    bool ok = true;
+    while (U_SUCCESS(status)) {
+        uint32_t ce = ucol_getNextCE(coll, &it, &status);
+        if (ce == UCOL_NO_MORE_CES || U_FAILURE(status)) break;
+        if (ce == 0) continue;
+        if (n == UCOL_LATIN_ONE_CES_PER_UNIT) {
+            ok = false;
+            break;
+        }
+        ces[n++] = ce;
+    }
+    uprv_free_collIterate_buffers(&it);
+    return ok && U_SUCCESS(status);
+}
+
+// The three fast-path words of a unit with CEs `ces`, or false when a level needs more than
+// four bytes.
+bool latinOneWords(const UCollator* coll, const uint32_t* ces, uint32_t words[3]) {
     const uint8_t* perm = coll->leadBytePermutationTable;
     bool french = coll->frenchCollation == COLL_ON;
     Packer p, t;
     // Secondaries in key order: forwards, or under French the CE runs (a CE and its
     // continuations) in reverse order, each run forwards.
-    uint8_t sec[5];
-    int32_t secCount = 0, runStart[5], runs = 0;
-    UErrorCode status = U_OK;
-    collIterate it;
-    uprv_init_collIterate(coll, &c, 1, &it, &status);
+    uint8_t sec[UCOL_LATIN_ONE_CES_PER_UNIT];
+    int32_t secCount = 0, runStart[UCOL_LATIN_ONE_CES_PER_UNIT], runs = 0;
     bool ok = true;
-    while (ok && U_SUCCESS(status)) {
-        uint32_t ce = ucol_getNextCE(coll, &it, &status);
-        if (ce == UCOL_NO_MORE_CES || U_FAILURE(status)) break;
-        if (ce == 0) continue;
+    for (int32_t k = 0; k < UCOL_LATIN_ONE_CES_PER_UNIT && ces[k] != 0 && ok; ++k) {
+        uint32_t ce = ces[k];
         bool cont = isContinuation(ce);
         uint32_t p1 = ce >> 24;
         if (!cont && perm != nullptr && p1 != 0) p1 = perm[p1];
         ok = p.push(p1) && p.push((ce >> 16) & 0xFF);
-        if (!cont) {
-            if (runs == 5) ok = false;
-            else runStart[runs++] = secCount;
-        }
+        if (!cont) runStart[runs++] = secCount;
         uint32_t s = (ce >> 8) & 0xFF;
-        if (s != 0) {
-            if (secCount == 4) ok = false;
-            else sec[secCount++] = (uint8_t)s;
-        }
+        if (s != 0) sec[secCount++] = (uint8_t)s;
         uint32_t ter = ce & 0xFF;
         ter = cont ? (ter & 0x3F) : (ter ^ coll->caseSwitch);
         ok = ok && t.push(ter & coll->tertiaryMask);
     }
-    uprv_free_collIterate_buffers(&it);
-    if (!ok || U_FAILURE(status)) return false;
+    if (!ok || p.word >= UCOL_SPECIAL_FLAG) return false;
     Packer s;
     if (french) {
         for (int32_t r = runs - 1; r >= 0; --r) {
@@ -92,7 +105,6 @@ bool latinOneWords(const UCollator* coll, UChar c, uint32_t words[3]) {
     } else {
         for (int32_t i = 0; i < secCount; ++i) s.push(sec[i]);
     }
-    if (p.word >= UCOL_SPECIAL_FLAG) return false;
     words[0] = p.word;
     words[1] = s.word;
     words[2] = t.word;
@@ -104,25 +116,31 @@ bool latinOneWords(const UCollator* coll, UChar c, uint32_t words[3]) {
 ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status) || coll == nullptr) return;
     coll->latinOneUse = FALSE;
-    if (coll->caseLevel == COLL_ON || coll->strength > COLL_TERTIARY || coll->numericCollation == COLL_ON ||
-        coll->alternateHandling == COLL_SHIFTED || coll->latinOneMapping == nullptr) {
-        return;
-    }
+    if (coll->latinOneMapping == nullptr) return;
     if (coll->latinOneCEs == nullptr) {
-        coll->latinOneCEs = (uint32_t*)uprv_malloc(3 * kLatinOneSize * sizeof(uint32_t));
-        if (coll->latinOneCEs == nullptr) return;  // the general path serves instead
+        coll->latinOneCEs =
+            (uint32_t*)uprv_malloc((3 + UCOL_LATIN_ONE_CES_PER_UNIT) * kLatinOneSize * sizeof(uint32_t));
+        if (coll->latinOneCEs == nullptr) return;  // the general paths serve instead
         coll->latinOneTableLen = kLatinOneSize;
     }
+    bool fastCompare = coll->caseLevel != COLL_ON && coll->strength <= COLL_TERTIARY &&
+                       coll->numericCollation != COLL_ON && coll->alternateHandling != COLL_SHIFTED;
     uint32_t* row = coll->latinOneCEs;
+    uint32_t* unitCEs = row + 3 * kLatinOneSize;
     for (int32_t c = 0; c < kLatinOneSize; ++c) {
-        uint32_t w[3];
-        if (!latinOneWords(coll, (UChar)c, w)) w[0] = w[1] = w[2] = kBailOut;
+        uint32_t* ces = unitCEs + UCOL_LATIN_ONE_CES_PER_UNIT * c;
+        uint32_t w[3] = {kBailOut, kBailOut, kBailOut};
+        if (!latinOneUnitCEs(coll, (UChar)c, ces)) {
+            ces[0] = UCOL_NOT_FOUND;
+        } else if (fastCompare && !latinOneWords(coll, ces, w)) {
+            w[0] = w[1] = w[2] = kBailOut;
+        }
         row[c] = w[0];
         row[kLatinOneSize + c] = w[1];
         row[2 * kLatinOneSize + c] = w[2];
     }
     coll->latinOneRegenTable = FALSE;
-    coll->latinOneUse = TRUE;
+    coll->latinOneUse = fastCompare;
 }
 
 namespace {
@@ -131,57 +149,56 @@ namespace {
 
 enum { kHandOver = 2 };
 
-// One level over one Latin-1 string: the remaining bytes of the current character's word.
-struct LatinCursor {
-    const UChar* s;
-    int32_t i, end, step;
-    uint32_t word;
-};
-
-// Compares one level of two Latin-1 texts word by word: -1, 0, 1, or kHandOver when a unit
-// above Latin-1 or a bail-out word appears (only the primary pass can meet one: it reads every
-// unit before a lower level is reached).
-int32_t compareLatinLevel(const uint32_t* row, LatinCursor a, LatinCursor b, bool checked) {
+// Compares one level of two Latin-1 texts word by word (backwards from their ends when
+// `Backwards`): -1, 0, 1, or kHandOver when a unit above Latin-1 or a bail-out word appears
+// (only the primary pass can meet one: it reads every unit before a lower level is reached).
+template <bool Checked, bool Backwards>
+inline __attribute__((always_inline)) int32_t compareLatinLevel(const uint32_t* row, const UChar* s, int32_t sLen,
+                                                                const UChar* t, int32_t tLen) {
+    int32_t i = Backwards ? sLen - 1 : 0, j = Backwards ? tLen - 1 : 0;
+    const int32_t iEnd = Backwards ? -1 : sLen, jEnd = Backwards ? -1 : tLen;
+    uint32_t a = 0, b = 0;
     for (;;) {
-        while (a.word == 0 && a.i != a.end) {
-            UChar c = a.s[a.i];
-            a.i += a.step;
-            if (checked && c >= 0x100) return kHandOver;
-            a.word = row[c];
-            if (checked && a.word == kBailOut) return kHandOver;
+        while (a == 0 && i != iEnd) {
+            UChar c = s[i];
+            i += Backwards ? -1 : 1;
+            if (Checked && c >= 0x100) return kHandOver;
+            a = row[c];
+            if (Checked && a == kBailOut) return kHandOver;
         }
-        while (b.word == 0 && b.i != b.end) {
-            UChar c = b.s[b.i];
-            b.i += b.step;
-            if (checked && c >= 0x100) return kHandOver;
-            b.word = row[c];
-            if (checked && b.word == kBailOut) return kHandOver;
+        while (b == 0 && j != jEnd) {
+            UChar c = t[j];
+            j += Backwards ? -1 : 1;
+            if (Checked && c >= 0x100) return kHandOver;
+            b = row[c];
+            if (Checked && b == kBailOut) return kHandOver;
         }
-        if (a.word == 0) return b.word == 0 ? 0 : -1;
-        if (b.word == 0) return 1;
-        if (a.word == b.word) {
-            a.word = b.word = 0;
+        if (a == b) {
+            if (a == 0) return 0;
+            a = b = 0;
             continue;
         }
-        uint32_t ta = a.word >> 24, tb = b.word >> 24;
+        if (a == 0) return -1;
+        if (b == 0) return 1;
+        uint32_t ta = a >> 24, tb = b >> 24;
         if (ta != tb) return ta < tb ? -1 : 1;
-        a.word <<= 8;
-        b.word <<= 8;
+        a <<= 8;
+        b <<= 8;
     }
 }
 
 int32_t compareLatinOne(const UCollator* coll, const UChar* s, int32_t sLen, const UChar* t, int32_t tLen) {
     const uint32_t* rows = coll->latinOneCEs;
     int32_t n = coll->latinOneTableLen;
-    int32_t r = compareLatinLevel(rows, {s, 0, sLen, 1, 0}, {t, 0, tLen, 1, 0}, true);
+    int32_t r = compareLatinLevel<true, false>(rows, s, sLen, t, tLen);
     if (r != 0 || coll->strength < COLL_SECONDARY) return r;
     if (coll->frenchCollation == COLL_ON) {
-        r = compareLatinLevel(rows + n, {s, sLen - 1, -1, -1, 0}, {t, tLen - 1, -1, -1, 0}, false);
+        r = compareLatinLevel<false, true>(rows + n, s, sLen, t, tLen);
     } else {
-        r = compareLatinLevel(rows + n, {s, 0, sLen, 1, 0}, {t, 0, tLen, 1, 0}, false);
+        r = compareLatinLevel<false, false>(rows + n, s, sLen, t, tLen);
     }
     if (r != 0 || coll->strength < COLL_TERTIARY) return r;
-    return compareLatinLevel(rows + 2 * n, {s, 0, sLen, 1, 0}, {t, 0, tLen, 1, 0}, false);
+    return compareLatinLevel<false, false>(rows + 2 * n, s, sLen, t, tLen);
 }
 
 /* ---- the general path ------------------------------------------------------------------------- */
@@ -531,7 +548,7 @@ int32_t safePrefix(const UCollator* coll, const UChar* s, int32_t sLen, const UC
     return n;
 }
 
-int32_t compareTexts(const UCollator* coll, const UChar* s, int32_t sLen, const UChar* t, int32_t tLen,
+inline int32_t compareTexts(const UCollator* coll, const UChar* s, int32_t sLen, const UChar* t, int32_t tLen,
                      UErrorCode* status) {
     if (coll->latinOneUse && coll->latinOneCEs != nullptr && (sLen == 0 || s[0] < 0x100) &&
         (tLen == 0 || t[0] < 0x100)) {
@@ -733,16 +750,22 @@ ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* sourc
     }
     if (source == target && sourceLength == targetLength) return COLL_EQUAL;
     int32_t n = 0;
-    for (;;) {
-        bool sEnd = sourceLength >= 0 ? n >= sourceLength : source[n] == 0;
-        bool tEnd = targetLength >= 0 ? n >= targetLength : target[n] == 0;
-        if (sEnd && tEnd) return COLL_EQUAL;
-        if (sEnd || tEnd || source[n] != target[n]) break;
-        ++n;
+    if (sourceLength >= 0 && targetLength >= 0) {
+        int32_t common = sourceLength < targetLength ? sourceLength : targetLength;
+        while (n < common && source[n] == target[n]) ++n;
+        if (n == sourceLength && n == targetLength) return COLL_EQUAL;
+    } else {
+        for (;;) {
+            bool sEnd = sourceLength >= 0 ? n >= sourceLength : source[n] == 0;
+            bool tEnd = targetLength >= 0 ? n >= targetLength : target[n] == 0;
+            if (sEnd && tEnd) return COLL_EQUAL;
+            if (sEnd || tEnd || source[n] != target[n]) break;
+            ++n;
+        }
+        if (sourceLength < 0) sourceLength = n + u_strlen(source + n);
+        if (targetLength < 0) targetLength = n + u_strlen(target + n);
     }
-    if (sourceLength < 0) sourceLength = n + u_strlen(source + n);
-    if (targetLength < 0) targetLength = n + u_strlen(target + n);
-    n = safePrefix(coll, source, sourceLength, target, targetLength, n);
+    if (n > 0) n = safePrefix(coll, source, sourceLength, target, targetLength, n);
     UErrorCode status = U_OK;
     return (UCollationResult)compareTexts(coll, source + n, sourceLength - n, target + n, targetLength - n, &status);
 }
