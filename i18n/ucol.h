@@ -9,6 +9,7 @@
 #ifndef UCOL_H
 #define UCOL_H
 
+#include "uiter.h"
 #include "uenum.h"
 #include "ulocdatatype.h"
 #include "putil.h"
@@ -235,6 +236,18 @@ typedef enum UCollationResult { COLL_LESS = -1, COLL_EQUAL = 0, COLL_GREATER = 1
  */
 ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
                                        const UChar* target, int32_t targetLength);
+/**
+ * Compares the texts of two iterators (each read from its start). A NULL collator or iterator is
+ * U_ERR_ILLEGAL_ARGUMENT; a failure (also an allocation failure inside) gives COLL_EQUAL.
+ */
+ORV_CAPI UCollationResult ucol_strcollIter(const UCollator* coll, UCharIterator* sIter, UCharIterator* tIter,
+                                           UErrorCode* status);
+/**
+ * Compares two UTF-8 texts (lengths in bytes, -1: NUL-terminated; ill-formed sequences read as
+ * U+FFFD) as ucol_strcollIter does. NULL with a non-zero length is U_ERR_ILLEGAL_ARGUMENT.
+ */
+ORV_CAPI UCollationResult ucol_strcollUTF8(const UCollator* coll, const char* source, int32_t sourceLength,
+                                           const char* target, int32_t targetLength, UErrorCode* status);
 ORV_CAPI UBool ucol_greater(const UCollator* coll, const UChar* source, int32_t sourceLength,
                             const UChar* target, int32_t targetLength);
 ORV_CAPI UBool ucol_greaterOrEqual(const UCollator* coll, const UChar* source, int32_t sourceLength,
