@@ -36,6 +36,7 @@ void RegexPattern::init() {
     fInitialChar = 0;
     fInitialChars8.clear();
     fNeedsAltInput = false;
+    fLeadLoopSet = -1;
     fSets.assign(1, nullptr);
     fSets8.assign(1, Regex8BitSet());
     fSets8[0].clear();
@@ -78,6 +79,7 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
     fInitialChar = other.fInitialChar;
     fInitialChars8 = other.fInitialChars8;
     fNeedsAltInput = other.fNeedsAltInput;
+    fLeadLoopSet = other.fLeadLoopSet;
     if (U_FAILURE(fDeferredStatus)) return *this;
     if (fInitialChars == nullptr || other.fInitialChars == nullptr) {
         fDeferredStatus = U_ERR_MEMORY_ALLOCATION;

@@ -80,6 +80,7 @@ public:
     UChar32 fInitialChar;
     Regex8BitSet fInitialChars8;
     bool fNeedsAltInput;
+    int32_t fLeadLoopSet;             // set of a loop that begins every match, or -1
 
 private:
     friend class RegexCompile;

@@ -122,11 +122,15 @@ TEST(RegexReplace, Table) {
         m.reset(input);
         const UnicodeString all = m.replaceAll(u(c.replacement), st);
         EXPECT_EQ(c.status, st) << c.pattern;
-        if (c.status == U_OK) EXPECT_EQ(c.all, s8(all)) << c.pattern << " / " << c.replacement;
+        if (c.status == U_OK) {
+            EXPECT_EQ(c.all, s8(all)) << c.pattern << " / " << c.replacement;
+        }
         st = U_OK;
         const UnicodeString first = m.replaceFirst(u(c.replacement), st);
         EXPECT_EQ(c.status, st);
-        if (c.status == U_OK) EXPECT_EQ(c.first, s8(first)) << c.pattern << " / " << c.replacement;
+        if (c.status == U_OK) {
+            EXPECT_EQ(c.first, s8(first)) << c.pattern << " / " << c.replacement;
+        }
     }
 }
 
