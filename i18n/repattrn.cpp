@@ -276,10 +276,15 @@ UnicodeString RegexPattern::pattern() const {
 UText* RegexPattern::patternText(UErrorCode& status) const {
     if (U_FAILURE(status)) return nullptr;
     if (fPattern != nullptr) return fPattern;
-    static UText empty = UTEXT_INITIALIZER;
-    static const UChar nothing[1] = {0};
-    utext_openUChars(&empty, nothing, 0, &status);
-    return &empty;
+    // One shared empty text, opened once.
+    static UText* const empty = [] {
+        static UText text = UTEXT_INITIALIZER;
+        static const UChar nothing[1] = {0};
+        UErrorCode st = U_OK;
+        utext_openUChars(&text, nothing, 0, &st);
+        return &text;
+    }();
+    return empty;
 }
 
 int32_t RegexPattern::split(const UnicodeString& input, UnicodeString dest[], int32_t destCapacity,
