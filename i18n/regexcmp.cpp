@@ -597,9 +597,11 @@ void RegexCompile::compile(const UnicodeString& pattern, UParseError& pe, UError
             const int64_t a = pat[at], b = pat[at + 1];
             if (rxType(a) == RXOP_SET_LOOP && rxType(b) == RXOP_LOOP_CONTINUE) {
                 fRXPat->fLeadLoopSet = rxOperand(a) & 0x7FFFFF;
+                fRXPat->fLeadLoopLoc = (int32_t)at;
             } else if (rxType(a) == RXOP_SET && rxType(b) == RXOP_SET_LOOP &&
                        (rxOperand(b) & 0x7FFFFF) == rxOperand(a) && rxType(pat[at + 2]) == RXOP_LOOP_CONTINUE) {
                 fRXPat->fLeadLoopSet = rxOperand(a);
+                fRXPat->fLeadLoopLoc = (int32_t)at + 1;
             }
         }
     }

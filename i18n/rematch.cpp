@@ -99,6 +99,7 @@ void RegexMatcher::init(UErrorCode& status) {
     fLastMatchEnd = -1;
     fAppendPosition = 0;
     fHitEnd = fRequireEnd = false;
+    fLeadRunEnd = -1;
     fStack = nullptr;
     fStackSize = fStackCapacity = 0;
     fStackMax = kDefaultStackLimit / 8;
@@ -535,6 +536,8 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
     int64_t inputIdx = startIdx;
     int64_t patIdx = 0;
     bool isMatch = false;
+    fLeadRunEnd = -1;
+    const int64_t leadLoopLoc = rxp->fLeadLoopLoc;
     int64_t limit = fActiveLimit;
 
 // Saves a state that resumes at `resume`; the copy on top continues.
@@ -1117,6 +1120,7 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                 if (!s->contains(c)) break;
                 ix = next;
             }
+            if (patIdx - 1 == leadLoopLoc) fLeadRunEnd = ix;
             if (ix == loopStart || (opValue & 0x800000)) {
                 // Nothing to give back: no state.
                 inputIdx = ix;
@@ -1368,7 +1372,7 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
             // No start inside the same run of loop members can match either: skip the run.
             const UnicodeSet* s = rxp->fSets[leadSet];
             const Regex8BitSet& t = rxp->fSets8[leadSet];
-            int64_t q = pos;
+            int64_t q = fLeadRunEnd >= pos ? fLeadRunEnd : pos;
             while (q < fActiveLimit) {
                 UChar32 c = in[q];
                 int64_t next = q + 1;

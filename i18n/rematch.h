@@ -156,6 +156,7 @@ private:
     int64_t fLastMatchEnd;
     int64_t fAppendPosition;
     bool fHitEnd, fRequireEnd;
+    int64_t fLeadRunEnd;  // where the leading set loop of the last attempt stopped, or -1
 
     int64_t* fStack;
     int64_t fStackSize;      // words in use

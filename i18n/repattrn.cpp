@@ -37,6 +37,7 @@ void RegexPattern::init() {
     fInitialChars8.clear();
     fNeedsAltInput = false;
     fLeadLoopSet = -1;
+    fLeadLoopLoc = -1;
     fSets.assign(1, nullptr);
     fSets8.assign(1, Regex8BitSet());
     fSets8[0].clear();
@@ -80,6 +81,7 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
     fInitialChars8 = other.fInitialChars8;
     fNeedsAltInput = other.fNeedsAltInput;
     fLeadLoopSet = other.fLeadLoopSet;
+    fLeadLoopLoc = other.fLeadLoopLoc;
     if (U_FAILURE(fDeferredStatus)) return *this;
     if (fInitialChars == nullptr || other.fInitialChars == nullptr) {
         fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
