@@ -524,17 +524,23 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
     }
     if (!fData.empty()) std::fill(fData.begin(), fData.end(), 0);
 
+    // Every program opens with SAVE_STATE 2, JUMP 3, FAIL: start as if the first two had run,
+    // with the fail state at the bottom of the stack and the working frame above it.
     fStackSize = 0;
-    if (!growStack(frameSize)) {
+    if (fStackCapacity < 2 * frameSize && !growStack(2 * frameSize)) {
         status = U_ERR_REGEX_STACK_OVERFLOW;
         fMatch = false;
         return;
     }
-    fStackSize = frameSize;
+    fStackSize = 2 * frameSize;
     int64_t* fp = fStack;
     for (int64_t i = 0; i < frameSize; ++i) fp[i] = -1;
+    fp[0] = startIdx;
+    fp[1] = 2;
+    fp += frameSize;
+    for (int64_t i = 0; i < frameSize; ++i) fp[i] = -1;
     int64_t inputIdx = startIdx;
-    int64_t patIdx = 0;
+    int64_t patIdx = 3;
     bool isMatch = false;
     fLeadRunEnd = -1;
     const int64_t leadLoopLoc = rxp->fLeadLoopLoc;
