@@ -2,7 +2,15 @@
 // mutex guards the registry; the registry is made on first use and freed by clean-up.
 #include "transreg.h"
 
+#include "brktrans.h"
+#include "casetrn.h"
 #include "cpdtrans.h"
+#include "esctrn.h"
+#include "name2uni.h"
+#include "nortrans.h"
+#include "titletrn.h"
+#include "uni2name.h"
+#include "unesctrn.h"
 #include "nultrans.h"
 #include "orvutility.h"
 #include "rbt.h"
@@ -443,16 +451,26 @@ UBool ensureRegistry(UErrorCode& status) {
     if (gRegistry != nullptr) return TRUE;
     if (U_FAILURE(status)) return FALSE;
     TransliteratorRegistry* registry = new TransliteratorRegistry(status);
-    Transliterator* nullProto = new NullTransliterator();
-    if (registry == nullptr || nullProto == nullptr) {
+    Transliterator* prototypes[] = {new NullTransliterator(),       new LowercaseTransliterator(),
+                                    new UppercaseTransliterator(),  new TitlecaseTransliterator(),
+                                    new UnicodeNameTransliterator(), new NameUnicodeTransliterator(),
+                                    new BreakTransliterator()};
+    const int32_t prototypeCount = int32_t(sizeof(prototypes) / sizeof(prototypes[0]));
+    UBool allMade = registry != nullptr;
+    for (Transliterator* p : prototypes) allMade = allMade && p != nullptr;
+    if (!allMade) {
         delete registry;
-        delete nullProto;
+        for (Transliterator* p : prototypes) delete p;
         status = U_ERR_MEMORY_ALLOCATION;
         return FALSE;
     }
-    registry->put(nullProto, TRUE, status);
+    // The last prototype (word-break insertion) is for rules only, not listed.
+    for (int32_t i = 0; i < prototypeCount; ++i) registry->put(prototypes[i], i + 1 < prototypeCount, status);
     registry->put(UnicodeString(u"Any-Remove"), RemoveTransliterator::create, Transliterator::integerToken(0), TRUE,
                   status);
+    EscapeTransliterator::registerIDs(*registry, status);
+    UnescapeTransliterator::registerIDs(*registry, status);
+    NormalizationTransliterator::registerIDs(*registry, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Null"), UnicodeString(u"Null"), FALSE, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Remove"), UnicodeString(u"Null"), FALSE, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Upper"), UnicodeString(u"Lower"), TRUE, status);

@@ -167,6 +167,9 @@ TransliteratorIDParser::SingleID* TransliteratorIDParser::specsToID(const Specs*
 TransliteratorIDParser::SingleID* TransliteratorIDParser::specsToSpecialInverse(const Specs& specs,
                                                                                UErrorCode& status) {
     if (specs.source.caseCompare(anyName(), U_FOLD_CASE_DEFAULT) != 0) return nullptr;
+    // The built-in inverses (Upper for Lower, NFD for NFC...) are registered with the registry:
+    // make sure it exists, or an ID parsed before any other use would read them as missing.
+    Transliterator::countAvailableIDs();
     UnicodeString inverse;
     {
         Mutex lock(&gInverseMutex);

@@ -282,9 +282,8 @@ TEST(RuleEngine, RuleBasedConstructorRefusesIDs) {
 
 TEST(RuleEngine, ReverseBlocksComeInReverseOrder) {
     UErrorCode status = U_OK;
-    std::unique_ptr<Transliterator> t = fromRules(":: Any-Upper ; a > b ; :: Any-Title ;", UTRANS_REVERSE, status);
-    // Any-Upper and Any-Title are not registered here, but their inverses' names show the order.
-    EXPECT_EQ(U_ERR_INVALID_ID, status);
+    std::unique_ptr<Transliterator> t = fromRules(":: Any-Bogus ; a > b ;", UTRANS_REVERSE, status);
+    EXPECT_EQ(U_ERR_INVALID_ID, status);  // Bogus-Any is made only when the rules are used
     status = U_OK;
     std::unique_ptr<Transliterator> r = fromRules(":: Any-Remove ; a < b ; :: Null ;", UTRANS_REVERSE, status);
     ASSERT_EQ(U_OK, status);
