@@ -22,6 +22,7 @@
 #include "ucasemap.h"
 #include "ucln_in.h"
 #include "umutex.h"
+#include "ures.h"
 
 ORV_NAMESPACE_BEGIN
 
@@ -446,6 +447,41 @@ UBool transliteratorCleanup() {
     return TRUE;
 }
 
+// The rule-based IDs of the data: rules (parsed on first use) and aliases. Missing data leaves
+// only the built-in transliterators.
+void registerDataIDs(TransliteratorRegistry& registry, UErrorCode& status) {
+    UErrorCode bundleStatus = U_OK;
+    UResourceBundle* bundle = ures_open("orvdt48l-translit", "root", &bundleStatus);
+    UResourceBundle* ids = ures_getByKey(bundle, "RuleBasedTransliteratorIDs", nullptr, &bundleStatus);
+    UResourceBundle* entry = nullptr;
+    UResourceBundle* kind = nullptr;
+    while (U_SUCCESS(bundleStatus) && U_SUCCESS(status) && ures_hasNext(ids)) {
+        entry = ures_getNextResource(ids, entry, &bundleStatus);
+        if (U_FAILURE(bundleStatus)) break;
+        const UnicodeString id(ures_getKey(entry), -1, UnicodeString::kInvariant);
+        kind = ures_getByIndex(entry, 0, kind, &bundleStatus);
+        const char* kindName = ures_getKey(kind);
+        if (U_FAILURE(bundleStatus) || kindName == nullptr) break;
+        int32_t length = 0;
+        if (kindName[0] == 'a') {
+            const UChar* alias = ures_getString(kind, &length, &bundleStatus);
+            if (U_SUCCESS(bundleStatus)) registry.put(id, UnicodeString(alias, length), TRUE, status);
+        } else if (kindName[0] == 'f' || kindName[0] == 'i') {
+            const UChar* rules = ures_getStringByKey(kind, "resource", &length, &bundleStatus);
+            const UnicodeString ruleText(rules, length);
+            const UChar* direction = ures_getStringByKey(kind, "direction", &length, &bundleStatus);
+            if (U_SUCCESS(bundleStatus)) {
+                const UTransDirection dir = (length > 0 && direction[0] == u'F') ? UTRANS_FORWARD : UTRANS_REVERSE;
+                registry.put(id, ruleText, dir, kindName[0] == 'f', status);
+            }
+        }
+    }
+    ures_close(kind);
+    ures_close(entry);
+    ures_close(ids);
+    ures_close(bundle);
+}
+
 // Creates the registry and its built-in entries; called with gRegistryMutex held.
 UBool ensureRegistry(UErrorCode& status) {
     if (gRegistry != nullptr) return TRUE;
@@ -464,6 +500,7 @@ UBool ensureRegistry(UErrorCode& status) {
         status = U_ERR_MEMORY_ALLOCATION;
         return FALSE;
     }
+    registerDataIDs(*registry, status);
     // The last prototype (word-break insertion) is for rules only, not listed.
     for (int32_t i = 0; i < prototypeCount; ++i) registry->put(prototypes[i], i + 1 < prototypeCount, status);
     registry->put(UnicodeString(u"Any-Remove"), RemoveTransliterator::create, Transliterator::integerToken(0), TRUE,
