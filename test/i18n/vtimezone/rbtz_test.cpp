@@ -328,3 +328,33 @@ TEST(BasicTimeZoneRules, RulesAfterAStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnnualRuleStarts, StartsThatFallInTheNextYear) {
+    // The Sunday on or after 29 December: 2030-12-29, 2032-01-04 (the 2031 start), 2033-01-02.
+    const AnnualTimeZoneRule rule(u"R", 0, kHour, DateTimeRule(11, 29, 1, TRUE, 0, DateTimeRule::UTC_TIME), 2000,
+                                  AnnualTimeZoneRule::MAX_YEAR);
+    const struct {
+        UDate base;
+        UBool next, inclusive;
+        UDate expected;
+    } kCases[] = {
+        {utc(2032, 1, 1), TRUE, FALSE, utc(2032, 1, 4)},
+        {utc(2032, 1, 4), TRUE, FALSE, utc(2033, 1, 2)},
+        {utc(2032, 1, 4), TRUE, TRUE, utc(2032, 1, 4)},
+        {utc(2032, 1, 4), FALSE, FALSE, utc(2030, 12, 29)},
+        {utc(2032, 1, 4), FALSE, TRUE, utc(2032, 1, 4)},
+        {utc(2032, 6, 1), FALSE, FALSE, utc(2032, 1, 4)},
+        {utc(1990, 6, 1), TRUE, FALSE, utc(2000, 12, 31)},
+    };
+    for (const auto& c : kCases) {
+        UDate result = 0;
+        const UBool found = c.next ? rule.getNextStart(c.base, 0, 0, c.inclusive, result)
+                                   : rule.getPreviousStart(c.base, 0, 0, c.inclusive, result);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(result, c.expected) << (int64_t)c.base << (c.next ? " next" : " previous");
+    }
+}
+
+}  // namespace
