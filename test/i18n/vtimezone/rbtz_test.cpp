@@ -347,6 +347,9 @@ TEST(AnnualRuleStarts, StartsThatFallInTheNextYear) {
         {utc(2032, 1, 4), FALSE, TRUE, utc(2032, 1, 4)},
         {utc(2032, 6, 1), FALSE, FALSE, utc(2032, 1, 4)},
         {utc(1990, 6, 1), TRUE, FALSE, utc(2000, 12, 31)},
+        {utc(1998, 6, 1), TRUE, FALSE, utc(2000, 12, 31)},
+        {utc(1999, 6, 1), TRUE, FALSE, utc(2000, 12, 31)},
+        {utc(1999, 12, 31), TRUE, TRUE, utc(2000, 12, 31)},
     };
     for (const auto& c : kCases) {
         UDate result = 0;
@@ -355,6 +358,19 @@ TEST(AnnualRuleStarts, StartsThatFallInTheNextYear) {
         EXPECT_TRUE(found);
         EXPECT_EQ(result, c.expected) << (int64_t)c.base << (c.next ? " next" : " previous");
     }
+    // A rule that ends with its 2031 start (in January 2032): one to three years later the
+    // previous start is that one.
+    const AnnualTimeZoneRule ended(u"E", 0, kHour, DateTimeRule(11, 29, 1, TRUE, 0, DateTimeRule::UTC_TIME), 2000,
+                                   2031);
+    for (UDate base : {utc(2032, 1, 5), utc(2032, 6, 1), utc(2033, 6, 1), utc(2034, 6, 1)}) {
+        UDate result = 0;
+        EXPECT_TRUE(ended.getPreviousStart(base, 0, 0, FALSE, result)) << (int64_t)base;
+        EXPECT_EQ(result, utc(2032, 1, 4)) << (int64_t)base;
+    }
+    UDate result = 0;
+    EXPECT_TRUE(ended.getPreviousStart(utc(2032, 1, 3), 0, 0, FALSE, result));
+    EXPECT_EQ(result, utc(2030, 12, 29));
+    EXPECT_FALSE(ended.getNextStart(utc(2032, 1, 4), 0, 0, FALSE, result));
 }
 
 }  // namespace
