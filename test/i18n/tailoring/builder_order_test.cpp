@@ -1,0 +1,63 @@
+// Collators built from rules: the order they give lists of strings, compared and by sort key.
+#include "tailoring_util.h"
+
+using namespace tailtest;
+
+namespace {
+
+struct OrderCase {
+    const char16_t* rules;
+    std::vector<std::u16string> words;  // in the expected order
+    const char* relations;              // '<' or '=' between neighbours; NULL: all '<'
+};
+
+const OrderCase kOrders[] = {
+    // Plain relations after a reset, and the place of the letters after them.
+    {u"&a<b<c", {u"a", u"b", u"c", u"d"}, nullptr},
+    {u"&a<c&a<b", {u"a", u"b", u"c", u"d"}, nullptr},
+    {u"&a<b&b<<c", {u"a", u"b", u"c", u"bb"}, nullptr},
+    {u"&a<<b<<<c", {u"a", u"c", u"ab"}, nullptr},
+    {u"&a<<b", {u"a", u"b", u"\u00E1", u"aa"}, nullptr},
+    {u"&a<<<b", {u"a", u"b", u"A", u"aa"}, nullptr},
+    {u"&a=b", {u"a", u"b"}, "="},
+    // Swedish-like: letters after z; a precomposed character follows its tailored decomposition.
+    {u"&z<\u00E5<<<\u00C5<\u00E4<<<\u00C4<\u00F6<<<\u00D6",
+     {u"z", u"\u00E5", u"a\u030A", u"\u00C5", u"\u00E4", u"\u00F6", u"\u00D6"}, "<=<<<<"},
+    // Contractions and expansions.
+    {u"&c<ch", {u"c", u"cz", u"ch", u"d"}, nullptr},
+    {u"&ae<<\u00E4", {u"ad", u"ae", u"\u00E4", u"af"}, nullptr},
+    {u"&a<x/e", {u"a", u"ae", u"x", u"xa", u"b"}, nullptr},
+    {u"&ch<x", {u"ch", u"ci", u"cz", u"x", u"d"}, nullptr},
+    // Prefixes: b after a sorts like c.
+    {u"&c<<<a|b", {u"ac", u"ab", u"ad"}, nullptr},
+    // Before: x immediately before b.
+    {u"&[before 1]b<x", {u"a", u"az", u"x", u"b"}, nullptr},
+    {u"&[before 2]b<<x", {u"a", u"x", u"b"}, nullptr},
+    {u"&[before 3]b<<<x", {u"a", u"x", u"b"}, nullptr},
+    // Starred lists and ranges.
+    {u"&a<*xyz", {u"a", u"x", u"y", u"z", u"b"}, nullptr},
+    {u"&a<*x-z", {u"a", u"x", u"y", u"z", u"b"}, nullptr},
+    // Quotes and escapes.
+    {u"&a<'.'<\\-", {u"a", u".", u"-", u"b"}, nullptr},
+    // A relation at the start of the rules: after the completely ignorable.
+    {u"<<<x", {u"", u"x", u" ", u"a"}, nullptr},
+    // Boundary positions.
+    {u"&[first regular]<x", {u".", u"x", u"0", u"a"}, nullptr},
+    {u"&[last regular]<x", {u"z", u"x", u"\u4E00"}, nullptr},
+    // Han: the implicit order, tailored.
+    {u"&\u4E00<\u4E8C", {u"\u4E00", u"\u4E8C", u"\u4E01"}, nullptr},
+    // Many tailored characters after one reset: longer weights.
+    {u"&a<*\u1200-\u1357", {u"a", u"\u1200", u"\u1280", u"\u1357", u"b"}, nullptr},
+};
+
+TEST(TailoringOrder, RulesGiveTheOrder) {
+    for (const OrderCase& c : kOrders) {
+        UErrorCode status = U_OK;
+        UParseError error;
+        Collator coll = openRules(c.rules, &status, &error);
+        ASSERT_EQ(status, U_OK) << show(c.rules) << " at " << error.offset;
+        expectOrder(coll.get(), c.words, c.relations, show(c.rules));
+    }
+}
+
+}  // namespace
