@@ -44,7 +44,7 @@ void syntaxError(const UColTokenParser* src, int32_t position, UParseError* pars
     int32_t n = position - start;
     u_memcpy(parseError->preContext, text + start, n);
     parseError->preContext[n] = 0;
-    int32_t stop = position + U_PARSE_CONTEXT_LEN - 2;
+    int32_t stop = position + U_PARSE_CONTEXT_LEN - 1;
     if (stop > end) stop = end;
     n = stop - position;
     if (n < 0) n = 0;

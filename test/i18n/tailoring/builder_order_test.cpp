@@ -1,5 +1,7 @@
 // Collators built from rules: the order they give lists of strings, compared and by sort key.
 #include "tailoring_util.h"
+#include "uniset.h"
+#include "uset.h"
 
 using namespace tailtest;
 
@@ -58,6 +60,40 @@ TEST(TailoringOrder, RulesGiveTheOrder) {
         ASSERT_EQ(status, U_OK) << show(c.rules) << " at " << error.offset;
         expectOrder(coll.get(), c.words, c.relations, show(c.rules));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TailoringOrder, ClosureCoversComposedForms) {
+    UErrorCode status = U_OK;
+    // ä tailored after z: its precomposed form, and forms where another mark composes with the
+    // base first (ạ + diaeresis is canonically a + dot below + diaeresis), follow it.
+    Collator coll = openRules(u"&z<a\u0308", &status);
+    ASSERT_EQ(status, U_OK);
+    expectOrder(coll.get(), {u"z", u"\u00E4", u"a\u0308", u"\u1EA1\u0308", u"a\u0323\u0308"}, "<=<=", "closure");
+    expectOrder(coll.get(), {u"a\u0323", u"z"}, nullptr, "closure");
+}
+
+TEST(TailoringOrder, TailoredSet) {
+    UErrorCode status = U_OK;
+    Collator coll = openRules(u"&z<c\u0301<<x|y&a<[variable top]", &status);
+    ASSERT_EQ(status, U_OK);
+    USet* set = ucol_getTailoredSet(coll.get(), &status);
+    ASSERT_EQ(status, U_OK);
+    const orv::UnicodeSet* s = (const orv::UnicodeSet*)set;
+    EXPECT_TRUE(s->contains(orv::UnicodeString(u(u"c\u0301"))));
+    EXPECT_TRUE(s->contains(0x0107));
+    EXPECT_TRUE(s->contains(u'y'));
+    EXPECT_FALSE(s->contains(u'x'));
+    EXPECT_FALSE(s->contains(0xFFFF));
+    EXPECT_TRUE(s->contains(orv::UnicodeString(u(u"c\u0341"))));  // U+0341 is canonically U+0301
+    EXPECT_EQ(s->size(), 4);
+    uset_close(set);
+    // A collator without a root to fall back to has no tailoring to report.
+    status = U_OK;
+    EXPECT_EQ(ucol_getTailoredSet(ucol_initUCA(&status)->UCA, &status), nullptr);
 }
 
 }  // namespace
