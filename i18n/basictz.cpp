@@ -1,7 +1,9 @@
 // BasicTimeZone: the operations every zone gets from its transitions; see basictz.h.
 #include "basictz.h"
 
+#include "cmemory.h"
 #include "gregoimp.h"
+#include "uvector.h"
 
 ORV_NAMESPACE_BEGIN
 
@@ -18,6 +20,24 @@ DateTimeRule* wallRuleAt(UDate local, int32_t& year) {
     int32_t month, dom, dow, doy, mid;
     Grego::timeToFields(local, year, month, dom, dow, doy, mid);
     return new DateTimeRule(month, Grego::dayOfWeekInMonth(year, month, dom), dow, mid, DateTimeRule::WALL_TIME);
+}
+
+void deleteRule(void* obj) { delete static_cast<TimeZoneRule*>(obj); }
+
+int32_t utcYear(UDate time) {
+    int32_t year, month, dom, dow, doy, mid;
+    Grego::timeToFields(time, year, month, dom, dow, doy, mid);
+    return year;
+}
+
+/** rule adopted into list; false (status set) when it is null or cannot be stored. */
+UBool addRule(UVector& list, TimeZoneRule* rule, UErrorCode& status) {
+    if (rule == nullptr) {
+        if (U_SUCCESS(status)) status = U_ERR_MEMORY_ALLOCATION;
+        return FALSE;
+    }
+    list.adoptElement(rule, status);
+    return U_SUCCESS(status);
 }
 
 }  // namespace
@@ -203,6 +223,149 @@ void BasicTimeZone::getSimpleRulesNear(UDate date, InitialTimeZoneRule*& initial
             dst = annualRules[1];
         }
     }
+}
+
+void BasicTimeZone::getTimeZoneRulesAfter(UDate start, InitialTimeZoneRule*& initial, UVector*& transitionRules,
+                                          UErrorCode& status) const {
+    initial = nullptr;
+    transitionRules = nullptr;
+    if (U_FAILURE(status)) return;
+
+    // Copies of the zone's own rules, to match transitions against.
+    const InitialTimeZoneRule* orgInitial = nullptr;
+    const int32_t ruleCount = countTransitionRules(status);
+    if (U_FAILURE(status)) return;
+    const TimeZoneRule** orgRules = nullptr;
+    UBool* done = nullptr;
+    UVector* ownRules = nullptr;
+    UVector* result = nullptr;
+    InitialTimeZoneRule* resultInitial = nullptr;
+    if (ruleCount > 0) {
+        orgRules = static_cast<const TimeZoneRule**>(uprv_malloc(sizeof(TimeZoneRule*) * (size_t)ruleCount));
+        done = static_cast<UBool*>(uprv_malloc(sizeof(UBool) * (size_t)ruleCount));
+        if (orgRules == nullptr || done == nullptr) status = U_ERR_MEMORY_ALLOCATION;
+    }
+    int32_t filled = ruleCount;
+    if (U_SUCCESS(status)) getTimeZoneRules(orgInitial, orgRules, filled, status);
+    if (U_SUCCESS(status) && orgInitial == nullptr) status = U_ERR_INVALID_STATE;
+    if (U_SUCCESS(status)) {
+        ownRules = new UVector(deleteRule, nullptr, ruleCount > 0 ? ruleCount : 1, status);
+        if (ownRules == nullptr) status = U_ERR_MEMORY_ALLOCATION;
+    }
+    for (int32_t i = 0; U_SUCCESS(status) && i < filled; ++i) addRule(*ownRules, orgRules[i]->clone(), status);
+    uprv_free(orgRules);
+
+    TimeZoneTransition tr;
+    if (U_SUCCESS(status) && !getPreviousTransition(start, TRUE, tr)) {
+        // Nothing has happened by start: the zone's own rules describe it as they are.
+        initial = orgInitial->clone();
+        if (initial == nullptr) {
+            status = U_ERR_MEMORY_ALLOCATION;
+            delete ownRules;
+        } else {
+            transitionRules = ownRules;
+        }
+        uprv_free(done);
+        return;
+    }
+    if (U_SUCCESS(status)) {
+        UnicodeString name;
+        tr.getTo()->getName(name);
+        resultInitial = new InitialTimeZoneRule(name, tr.getTo()->getRawOffset(), tr.getTo()->getDSTSavings());
+        if (resultInitial == nullptr) status = U_ERR_MEMORY_ALLOCATION;
+    }
+    if (U_SUCCESS(status)) {
+        for (int32_t i = 0; i < filled; ++i) {
+            UDate t;
+            done[i] = !static_cast<const TimeZoneRule*>(ownRules->elementAt(i))
+                           ->getNextStart(start, resultInitial->getRawOffset(), resultInitial->getDSTSavings(),
+                                          FALSE, t);
+        }
+        result = new UVector(deleteRule, nullptr, status);
+        if (result == nullptr) status = U_ERR_MEMORY_ALLOCATION;
+    }
+    UBool bestStd = FALSE, bestDst = FALSE;
+    UDate time = start;
+    while (U_SUCCESS(status) && (!bestStd || !bestDst)) {
+        if (!getNextTransition(time, FALSE, tr)) break;
+        if (tr.getTime() == time) {
+            status = U_ERR_INVALID_STATE;
+            break;
+        }
+        time = tr.getTime();
+        const TimeZoneRule* to = tr.getTo();
+        int32_t index = 0;
+        while (index < filled && *static_cast<const TimeZoneRule*>(ownRules->elementAt(index)) != *to) ++index;
+        if (index == filled) {
+            status = U_ERR_INVALID_STATE;
+            break;
+        }
+        if (done[index]) continue;
+        const TimeZoneRule* rule = static_cast<const TimeZoneRule*>(ownRules->elementAt(index));
+        const int32_t fromRaw = tr.getFrom()->getRawOffset(), fromDst = tr.getFrom()->getDSTSavings();
+        UnicodeString name;
+        rule->getName(name);
+        if (const TimeArrayTimeZoneRule* array = dynamic_cast<const TimeArrayTimeZoneRule*>(rule)) {
+            // This is the rule's first transition after start (the rule was not done).
+            UDate first;
+            if (array->getFirstStart(fromRaw, fromDst, first)) {
+                if (first > start) {
+                    addRule(*result, array->clone(), status);
+                } else {
+                    // Keep the stored times that fall after start, read in the rule's own clock.
+                    const int32_t n = array->countStartTimes();
+                    int32_t from = 0;
+                    for (; from < n; ++from) {
+                        UDate t;
+                        array->getStartTimeAt(from, t);
+                        if (array->getTimeType() != DateTimeRule::UTC_TIME) t -= fromRaw;
+                        if (array->getTimeType() == DateTimeRule::WALL_TIME) t -= fromDst;
+                        if (t > start) break;
+                    }
+                    if (from < n) {
+                        UDate* times = static_cast<UDate*>(uprv_malloc(sizeof(UDate) * (size_t)(n - from)));
+                        if (times == nullptr) {
+                            status = U_ERR_MEMORY_ALLOCATION;
+                            break;
+                        }
+                        for (int32_t k = from; k < n; ++k) array->getStartTimeAt(k, times[k - from]);
+                        addRule(*result,
+                                new TimeArrayTimeZoneRule(name, array->getRawOffset(), array->getDSTSavings(), times,
+                                                          n - from, array->getTimeType()),
+                                status);
+                        uprv_free(times);
+                    }
+                }
+            }
+        } else if (const AnnualTimeZoneRule* annual = dynamic_cast<const AnnualTimeZoneRule*>(rule)) {
+            UDate first;
+            if (annual->getFirstStart(fromRaw, fromDst, first) && first == tr.getTime()) {
+                addRule(*result, annual->clone(), status);
+            } else {
+                addRule(*result,
+                        new AnnualTimeZoneRule(name, annual->getRawOffset(), annual->getDSTSavings(),
+                                               *annual->getRule(), utcYear(tr.getTime()), annual->getEndYear()),
+                        status);
+            }
+            if (annual->getEndYear() == AnnualTimeZoneRule::MAX_YEAR) {
+                if (annual->getDSTSavings() == 0) {
+                    bestStd = TRUE;
+                } else {
+                    bestDst = TRUE;
+                }
+            }
+        }
+        done[index] = TRUE;
+    }
+    uprv_free(done);
+    delete ownRules;
+    if (U_FAILURE(status)) {
+        delete resultInitial;
+        delete result;
+        return;
+    }
+    initial = resultInitial;
+    transitionRules = result;
 }
 
 ORV_NAMESPACE_END

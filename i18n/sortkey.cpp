@@ -90,6 +90,9 @@ void flushRun(Bytes& out, int32_t count, uint8_t base, int32_t span, bool down) 
 }
 
 const uint8_t kSecTop = 0x86, kSecBottom = 0x05;
+// Lead byte of the lowest primary (U+FFFE's, which separates merged fields); it sorts below
+// every variable primary and is never shifted.
+const uint8_t kMergePrimaryLead = 0x02;
 const int32_t kSecRun = 64;
 
 }  // namespace
@@ -160,7 +163,7 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
             p1 = perm[p1];
         }
 
-        if (shifted && ((!isCont && (ce >> 16) <= varTop && rawP1 != 0) || (isCont && wasShifted) ||
+        if (shifted && ((!isCont && (ce >> 16) <= varTop && rawP1 > kMergePrimaryLead) || (isCont && wasShifted) ||
                         (wasShifted && p1 == 0))) {
             if (p1 == 0) continue;
             if (compareQuad) {

@@ -406,6 +406,8 @@ ORV_CAPI void uprv_init_collIterateFromIterator(const UCollator* collator, UChar
 /** A new heap iteration state (U_ERR_MEMORY_ALLOCATION on failure). */
 ORV_CAPI collIterate* uprv_new_collIterate(UErrorCode* status);
 ORV_CAPI void uprv_delete_collIterate(collIterate* s);
+/** Frees the processed-element reader of a UCollationElements (NULL does nothing). */
+ORV_CAPI void uprv_delete_pce(void* pce);
 /** Frees the heap buffers of a state that lives in caller storage. */
 ORV_CAPI void uprv_free_collIterate_buffers(collIterate* s);
 /** True when `s` has nothing left to read (neither text nor buffered CEs). */
