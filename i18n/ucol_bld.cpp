@@ -113,6 +113,14 @@ void appendRootCEs(const UCollator* coll, const UChar* s, int32_t length, std::v
     uprv_free_collIterate_buffers(&it);
 }
 
+int32_t significantBytes(uint32_t w) {
+    if (w == 0) return 0;
+    if ((w & 0xFFFFFF) == 0) return 1;
+    if ((w & 0xFFFF) == 0) return 2;
+    if ((w & 0xFF) == 0) return 3;
+    return 4;
+}
+
 // Weights of one level for the tokens of a run, between the list's bounds.
 uint32_t getCEGenerator(ucolCEGenerator* g, const uint32_t* lows, const uint32_t* highs, const UColToken* tok,
                         int32_t f, UErrorCode* status) {
@@ -138,10 +146,8 @@ uint32_t getCEGenerator(ucolCEGenerator* g, const uint32_t* lows, const uint32_t
         }
     }
     if (low < 0x02000000) low = 0x02000000;
-    if (level == 1 && high > 0x05000000 && high < 0x86000000 && low < high) {
-        // The root itself has secondaries below the tailoring range here: a weight lifted to
-        // 0x86 would land after the neighbour it must precede, so stay between the two.
-    } else if (level == 1) {
+    uint32_t rawLow = low, rawHigh = high;
+    if (level == 1) {
         if (high > 0x05000000 && high < 0x86000000) high = 0x86000000;
         if (low < 0x05000000) {
             g->noOfRanges = ucol_allocWeights(0x03000000, high, n, maxByte, g->ranges);
@@ -149,8 +155,21 @@ uint32_t getCEGenerator(ucolCEGenerator* g, const uint32_t* lows, const uint32_t
             return g->current;
         }
         if (low < 0x86000000) low = 0x86000000;
+        // The root here has secondaries next to the common one (below the range tailorings
+        // normally take): stay between the two neighbours.
+        if (low >= high || ucol_allocWeights(low, high, n, maxByte, g->ranges) == 0) {
+            low = rawLow;
+            high = rawHigh;
+        }
     }
     g->noOfRanges = ucol_allocWeights(low, high, n, maxByte, g->ranges);
+    int32_t lowLength = significantBytes(low);
+    if (g->noOfRanges == 0 && level > 0 && lowLength < 4) {
+        // Two neighbouring root weights of one byte each (tone marks): no weight between them
+        // is free of prefixes, so the tailored ones extend the lower neighbour by a byte.
+        uint32_t extended = low | (0x03u << (8 * (3 - lowLength)));
+        g->noOfRanges = ucol_allocWeights(extended, high, n, maxByte, g->ranges);
+    }
     if (g->noOfRanges == 0) {
         *status = U_ERR_INTERNAL;
         return 0;
@@ -196,13 +215,6 @@ uint32_t getNextGenerated(ucolCEGenerator* g, UErrorCode* status) {
     return g->current;
 }
 
-int32_t significantBytes(uint32_t w) {
-    if (w == 0) return 0;
-    if ((w & 0xFFFFFF) == 0) return 1;
-    if ((w & 0xFFFF) == 0) return 2;
-    if ((w & 0xFF) == 0) return 3;
-    return 4;
-}
 
 // Small kana that sort as lower case: each pairs with its large form.
 bool isSmallKana(UChar c) {
