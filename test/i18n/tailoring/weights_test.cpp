@@ -108,6 +108,18 @@ TEST(TailoringWeights, TokenCEs) {
     EXPECT_EQ(cases[2][0] & 0xC0, 0x00u);
 }
 
+TEST(TailoringWeights, OptimizeCopiesRootMappings) {
+    // [optimize] makes the image carry the root's mappings of a set itself; the order stays.
+    UErrorCode status = U_OK;
+    Collator plain = openRules(u"&a<b", &status);
+    Collator optimized = openRules(u"[optimize [\u0430-\u044F]]&a<b", &status);
+    ASSERT_EQ(status, U_OK);
+    EXPECT_EQ(utrie_get32FromCodePoint(&plain->mapping, 0x0431), UCOL_NOT_FOUND);
+    EXPECT_NE(utrie_get32FromCodePoint(&optimized->mapping, 0x0431), UCOL_NOT_FOUND);
+    EXPECT_EQ(utrie_get32FromCodePoint(&optimized->mapping, 0x0450), UCOL_NOT_FOUND);
+    expectOrder(optimized.get(), {u"a", u"b", u"\u0430", u"\u0431", u"\u044F"}, nullptr, "optimize");
+}
+
 TEST(TailoringWeights, VariableTopAndSuppressedContractions) {
     UErrorCode status = U_OK;
     Collator coll = openRules(u"&\\u0020<[variable top]", &status);
