@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <vector>
 
 #include "cmemory.h"
 #include "caniter.h"
@@ -31,6 +32,8 @@ namespace {
 
 std::atomic<const InverseUCATableHeader*> gInverse{nullptr};
 UDataMemory* gInverseData = nullptr;
+// The assigned code points with canonical decompositions, which every canonical closure walks.
+std::atomic<const std::vector<UChar32>*> gDecomposables{nullptr};
 
 UBool isAcceptableInvUCA(void*, const char*, const char*, const UDataInfo* info) {
     UVersionInfo unicode;
@@ -44,6 +47,7 @@ UBool ucol_bld_cleanup() {
     gInverse.store(nullptr);
     udata_close(gInverseData);
     gInverseData = nullptr;
+    delete gDecomposables.exchange(nullptr);
     return TRUE;
 }
 
@@ -57,6 +61,47 @@ bool inverseTableFits(const InverseUCATableHeader* h, int32_t length) {
 }
 
 }  // namespace
+
+ORV_CAPI const UChar32* uprv_uca_getDecomposables(int32_t* count, UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status) || count == nullptr) return nullptr;
+    const std::vector<UChar32>* list = gDecomposables.load(std::memory_order_acquire);
+    if (list == nullptr) {
+        const UNormalizer2* nfc = unorm2_getNFCInstance(status);
+        if (U_FAILURE(*status)) return nullptr;
+        std::vector<UChar32>* built = new (std::nothrow) std::vector<UChar32>();
+        if (built == nullptr) {
+            *status = U_ERR_MEMORY_ALLOCATION;
+            return nullptr;
+        }
+        try {
+            UChar decomposition[256];
+            for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+                if (c == 0xD800) c = 0xE000;
+                UErrorCode local = U_OK;
+                if (unorm2_getDecomposition(nfc, c, decomposition, 256, &local) <= 0 || U_FAILURE(local)) continue;
+                int8_t type = u_charType(c);
+                if (type != U_UNASSIGNED && type != U_PRIVATE_USE_CHAR) built->push_back(c);
+            }
+        } catch (const std::bad_alloc&) {
+            delete built;
+            *status = U_ERR_MEMORY_ALLOCATION;
+            return nullptr;
+        }
+        ucln_i18n_registerCleanup(UCLN_I18N_UCOL_BLD, ucol_bld_cleanup);
+        {
+            orv::Mutex lock;
+            list = gDecomposables.load(std::memory_order_relaxed);
+            if (list == nullptr) {
+                gDecomposables.store(built, std::memory_order_release);
+                list = built;
+                built = nullptr;
+            }
+        }
+        delete built;
+    }
+    *count = (int32_t)list->size();
+    return list->data();
+}
 
 ORV_CAPI const InverseUCATableHeader* ucol_initInverseUCA(UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) return nullptr;

@@ -999,13 +999,20 @@ ORV_CAPI int32_t uprv_uca_canonicalClosure(tempUCATable* t, UColTokenParser* src
     const UNormalizer2* nfc = unorm2_getNFCInstance(status);
     int32_t count = 0;
     UChar decomposition[256];
-    for (UChar32 c = 0; c <= 0x10FFFF && U_SUCCESS(*status); ++c) {
-        if (c == 0xD800) c = 0xE000;
-        int8_t type = u_charType(c);
-        if (type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR) continue;
+    int32_t candidates = 0;
+    const UChar32* decomposables = uprv_uca_getDecomposables(&candidates, status);
+    for (int32_t i = 0; i < candidates && U_SUCCESS(*status); ++i) {
+        UChar32 c = decomposables[i];
         UErrorCode local = U_OK;
         int32_t dl = unorm2_getDecomposition(nfc, c, decomposition, 256, &local);
         if (dl <= 0 || U_FAILURE(local)) continue;
+        // Where neither the character nor any unit of its decomposition is mapped, both read the
+        // root, which is canonically closed already (this skips the Hangul syllables).
+        bool mapped = utrie_get32(t->mapping, c, nullptr) != UCOL_NOT_FOUND;
+        for (int32_t k = 0; k < dl && !mapped; ++k) {
+            mapped = utrie_get32(t->mapping, decomposition[k], nullptr) != UCOL_NOT_FOUND;
+        }
+        if (!mapped) continue;
         UChar u[2];
         int32_t ul = 0;
         U16_APPEND_UNSAFE(u, ul, c);

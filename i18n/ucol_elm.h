@@ -101,6 +101,12 @@ ORV_CAPI uint32_t uprv_uca_setMapCE(tempUCATable* t, UCAElements* element, UErro
 ORV_CAPI UCATableHeader* uprv_uca_assembleTable(tempUCATable* t, UErrorCode* status);
 
 
+/**
+ * The assigned code points that have canonical decompositions, ascending (built once per
+ * process, shared, freed by clean-up).
+ */
+ORV_CAPI const UChar32* uprv_uca_getDecomposables(int32_t* count, UErrorCode* status);
+
 #ifdef __cplusplus
 struct UColTokenParser;
 /**
