@@ -36,6 +36,7 @@ const OrderCase kOrders[] = {
     {u"&[before 1]b<x", {u"a", u"az", u"x", u"b"}, nullptr},
     {u"&[before 2]b<<x", {u"a", u"x", u"b"}, nullptr},
     {u"&[before 3]b<<<x", {u"a", u"x", u"b"}, nullptr},
+    {u"&a<b<c&[before 1]c<x", {u"a", u"b", u"x", u"c", u"d"}, nullptr},  // before a tailored string
     // Starred lists and ranges.
     {u"&a<*xyz", {u"a", u"x", u"y", u"z", u"b"}, nullptr},
     {u"&a<*x-z", {u"a", u"x", u"y", u"z", u"b"}, nullptr},
@@ -65,6 +66,36 @@ TEST(TailoringOrder, RulesGiveTheOrder) {
 }  // namespace
 
 namespace {
+
+TEST(TailoringOrder, OpenRulesArguments) {
+    const struct {
+        const UChar* rules;
+        int32_t length;
+        UColAttributeValue normalization;
+        UErrorCode status;
+    } kCases[] = {
+        {u(u"&a<b"), -1, COLL_DEFAULT, U_OK},
+        {u(u"&a<bc"), 4, COLL_ON, U_OK},  // only "&a<b" is read
+        {u(u""), 0, COLL_OFF, U_OK},
+        {nullptr, 0, COLL_DEFAULT, U_ERR_ILLEGAL_ARGUMENT},
+        {u(u"&a<b"), -2, COLL_DEFAULT, U_ERR_ILLEGAL_ARGUMENT},
+        {u(u"&a<b"), -1, COLL_SHIFTED, U_ERR_ILLEGAL_ARGUMENT},
+    };
+    for (const auto& c : kCases) {
+        UErrorCode status = U_OK;
+        Collator coll(ucol_openRules(c.rules, c.length, c.normalization, COLL_DEFAULT, nullptr, &status));
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(coll.get() != nullptr, U_SUCCESS(c.status));
+        if (coll == nullptr) continue;
+        EXPECT_EQ(coll->rulesLength, c.length < 0 ? 4 : c.length);
+        if (c.normalization != COLL_DEFAULT) {
+            EXPECT_EQ(ucol_getAttribute(coll.get(), COLL_NORMALIZATION_MODE, &status), c.normalization);
+        }
+    }
+    UErrorCode failed = U_ERR_INVALID_FORMAT;
+    EXPECT_EQ(ucol_openRules(u(u"&a<b"), -1, COLL_DEFAULT, COLL_DEFAULT, nullptr, &failed), nullptr);
+    EXPECT_EQ(failed, U_ERR_INVALID_FORMAT);
+}
 
 TEST(TailoringOrder, ClosureCoversComposedForms) {
     UErrorCode status = U_OK;
