@@ -32,3 +32,17 @@ orv_data_stage(NAME coll_bundles
           --builder $<TARGET_FILE:gen_colltail> --root-data ${_coll_root_dir})
 list(APPEND ORV_DATA_ITEMS "@${_coll_bundles_out}")
 list(APPEND ORV_DATA_DEPENDS ${_coll_bundles_stamp})
+
+# Test bundles of the collator tests (test/i18n/collator/data/make_bundles.py): prebuilt images
+# over the root's, read through ORV_DATA_DIR. Not part of the package.
+if(ORV_BUILD_TESTS)
+  set(_coll_test_out ${CMAKE_BINARY_DIR}/test-data/collator)
+  set(_coll_test_tool ${CMAKE_SOURCE_DIR}/test/i18n/collator/data/make_bundles.py)
+  set(_coll_test_root ${ORV_DATA_BUILD}/coll/${ORV_DATA_PACKAGE}-coll/ucadata.orv)
+  add_custom_command(OUTPUT ${_coll_test_out}.stamp
+    COMMAND ${Python3_EXECUTABLE} ${_coll_test_tool} ${_coll_test_root} ${CMAKE_SOURCE_DIR}/common/props/uscript.h
+            ${_coll_test_out} ${_coll_test_out}.stamp
+    DEPENDS ${_coll_test_tool} ${_coll_test_root} ${ORV_BUNDLE_TOOL} ${CMAKE_CURRENT_SOURCE_DIR}/tools/cldr_collation.py
+    COMMENT "data: collator test bundles" VERBATIM)
+  add_custom_target(orv_test_collator_bundles ALL DEPENDS ${_coll_test_out}.stamp)
+endif()

@@ -63,6 +63,15 @@ public:
                                     int32_t& rawOffset, int32_t& dstOffset, UErrorCode& status) const;
 
 protected:
+    /**
+     * An instant after which a walk over the zone's transitions from `from` meets nothing new:
+     * two years past the latest of from, the last start of its bounded rules and the first start
+     * of its open ones. Walks that
+     * wait for both open rules stop there, so that a zone whose open rules are of one kind, or
+     * hidden behind equal rules, cannot keep them walking through the years.
+     */
+    static UDate getTransitionHorizon(const BasicTimeZone& zone, UDate from, UErrorCode& status);
+
     BasicTimeZone();
     explicit BasicTimeZone(const UnicodeString& id);
     BasicTimeZone(const BasicTimeZone& source);

@@ -15,6 +15,16 @@ const UDate kMaxTime = 183882168921600000.0;
 
 void deleteRule(void* obj) { delete static_cast<TimeZoneRule*>(obj); }
 
+/**
+ * False for a rule that is missing or lost parts to an allocation failure while it was copied
+ * (an annual rule whose date rule could not be copied has no starts at all).
+ */
+UBool isWholeRule(const TimeZoneRule* rule) {
+    if (rule == nullptr) return FALSE;
+    const AnnualTimeZoneRule* annual = dynamic_cast<const AnnualTimeZoneRule*>(rule);
+    return annual == nullptr || annual->getRule() != nullptr;
+}
+
 UVector* newRuleList(UErrorCode& status) {
     if (U_FAILURE(status)) return nullptr;
     UVector* list = new UVector(deleteRule, nullptr, status);
@@ -49,7 +59,8 @@ UVector* cloneRuleList(const UVector* source, UErrorCode& status) {
     UVector* list = newRuleList(status);
     for (int32_t i = 0; list != nullptr && i < source->size(); ++i) {
         TimeZoneRule* copy = static_cast<const TimeZoneRule*>(source->elementAt(i))->clone();
-        if (copy == nullptr) {
+        if (!isWholeRule(copy)) {
+            delete copy;
             status = U_ERR_MEMORY_ALLOCATION;
         } else {
             list->adoptElement(copy, status);
@@ -188,6 +199,11 @@ void RuleBasedTimeZone::addTransitionRule(TimeZoneRule* rule, UErrorCode& status
     }
     if (rule == nullptr) {
         status = U_ERR_ILLEGAL_ARGUMENT;
+        return;
+    }
+    if (!isWholeRule(rule)) {
+        delete rule;  // a copy that lost its date rule
+        status = U_ERR_MEMORY_ALLOCATION;
         return;
     }
     const AnnualTimeZoneRule* annual = dynamic_cast<const AnnualTimeZoneRule*>(rule);
@@ -445,7 +461,7 @@ UBool RuleBasedTimeZone::useDaylightTime() const {
     if (U_FAILURE(status)) return FALSE;
     if (dst != 0) return TRUE;
     TimeZoneTransition tr;
-    return getNextTransition(now, FALSE, tr) && tr.getTo()->getDSTSavings() != 0;
+    return getNextTransition(now, FALSE, tr) && tr.getTo() != nullptr && tr.getTo()->getDSTSavings() != 0;
 }
 
 UBool RuleBasedTimeZone::inDaylightTime(UDate date, UErrorCode& status) const {

@@ -75,7 +75,9 @@ UVector* newStringList(int32_t capacity, UErrorCode& status) {
 void addString(UVector& list, const UnicodeString& s, UErrorCode& status) {
     if (U_FAILURE(status)) return;
     UnicodeString* copy = new UnicodeString(s);
-    if (copy == nullptr) {
+    // A string that could not grow is bogus: out of memory, never a short line.
+    if (copy == nullptr || s.isBogus() || copy->isBogus()) {
+        delete copy;
         status = U_ERR_MEMORY_ALLOCATION;
         return;
     }
@@ -87,6 +89,16 @@ const UnicodeString& stringAt(const UVector& list, int32_t i) {
 }
 
 int32_t monthLength(int32_t month) { return kMonthLength[month]; }
+
+/**
+ * False for a rule that is missing or lost parts to an allocation failure while it was copied
+ * (an annual rule whose date rule could not be copied has no starts at all).
+ */
+UBool isWholeRule(const TimeZoneRule* rule) {
+    if (rule == nullptr) return FALSE;
+    const AnnualTimeZoneRule* annual = dynamic_cast<const AnnualTimeZoneRule*>(rule);
+    return annual == nullptr || annual->getRule() != nullptr;
+}
 
 // ---- value formats ----
 
@@ -540,13 +552,23 @@ private:
 
 class VTZWriter : public UMemory {
 public:
-    explicit VTZWriter(UnicodeString& output) : out(output) {}
-    void write(const UnicodeString& str) { out.append(str); }
-    void write(UChar ch) { out.append(ch); }
-    void write(const char16_t* str) { out.append(UnicodeString(str)); }
+    explicit VTZWriter(UnicodeString& output) : out(output), failed(FALSE) {}
+    void write(const UnicodeString& str) {
+        failed |= str.isBogus();
+        out.append(str);
+        failed |= out.isBogus();
+    }
+    void write(UChar ch) {
+        out.append(ch);
+        failed |= out.isBogus();
+    }
+    void write(const char16_t* str) { write(UnicodeString(str)); }
+    /** Something could not be appended (a string of the text or the output ran out of memory). */
+    UBool hasFailed() const { return failed; }
 
 private:
     UnicodeString& out;
+    UBool failed;
 };
 
 ORV_DEFINE_RTTI(VTimeZone)
@@ -708,6 +730,10 @@ void VTimeZone::load(VTZReader& reader, UErrorCode& status) {
     UBool eol = FALSE, start = FALSE, success = FALSE;
     UnicodeString line;
     for (;;) {
+        if (line.isBogus()) {
+            status = U_ERR_MEMORY_ALLOCATION;
+            break;
+        }
         const UChar ch = reader.read();
         if (ch == 0xFFFF) {
             if (start && line.startsWith(endTag)) {
@@ -782,6 +808,10 @@ void VTimeZone::parse(UErrorCode& status) {
         if (sep < 0) continue;
         name.setTo(line, 0, sep);
         value.setTo(line, sep + 1);
+        if (name.isBogus() || value.isBogus()) {
+            status = U_ERR_MEMORY_ALLOCATION;
+            break;
+        }
         switch (state) {
         case INI:
             if (name == sBEGIN && value == sVTIMEZONE) state = VTZ;
@@ -843,6 +873,10 @@ void VTimeZone::parse(UErrorCode& status) {
                     break;
                 }
                 if (zonename.isEmpty()) getDefaultTZName(tzid, dst, zonename);
+                if (tzid.isBogus() || dtstart.isBogus() || from.isBogus() || to.isBogus() || zonename.isBogus()) {
+                    status = U_ERR_MEMORY_ALLOCATION;
+                    break;
+                }
                 const int32_t fromOffset = offsetStrToMillis(from, status);
                 const int32_t toOffset = offsetStrToMillis(to, status);
                 if (U_FAILURE(status)) break;
@@ -887,7 +921,13 @@ void VTimeZone::parse(UErrorCode& status) {
             break;
         }
     }
+    if (U_SUCCESS(status) && (tzid.isBogus() || tzurl.isBogus())) status = U_ERR_MEMORY_ALLOCATION;
     if (U_SUCCESS(status) && rules->isEmpty()) status = U_ERR_INVALID_FORMAT;  // no component
+    if (U_SUCCESS(status)) {
+        UnicodeString initialName;
+        getDefaultTZName(tzid, FALSE, initialName);
+        if (initialName.isBogus()) status = U_ERR_MEMORY_ALLOCATION;
+    }
     if (U_SUCCESS(status)) {
         UnicodeString initialName;
         getDefaultTZName(tzid, FALSE, initialName);
@@ -943,7 +983,8 @@ void VTimeZone::parse(UErrorCode& status) {
                         replacement = new AnnualTimeZoneRule(finalName, tmpRaw, tmpDST, *finalRule->getRule(),
                                                              finalRule->getStartYear(), utcYear(start));
                     }
-                    if (replacement == nullptr) {
+                    if (!isWholeRule(replacement)) {
+                        delete replacement;
                         status = U_ERR_MEMORY_ALLOCATION;
                     } else {
                         rules->removeElementAt(finalRuleIdx);
@@ -1359,7 +1400,12 @@ void VTimeZone::writeZone(VTZWriter& w, const BasicTimeZone& basictz, const Unic
     UBool hasTransitions = FALSE;
     TimeZoneTransition tzt;
     UnicodeString name;
-    while (basictz.getNextTransition(t, FALSE, tzt)) {
+    const UDate horizon = getTransitionHorizon(basictz, t, status);
+    while (U_SUCCESS(status) && basictz.getNextTransition(t, FALSE, tzt) && tzt.getTime() <= horizon) {
+        if (!isWholeRule(tzt.getFrom()) || !isWholeRule(tzt.getTo())) {
+            status = U_ERR_MEMORY_ALLOCATION;  // the rules could not be copied
+            break;
+        }
         hasTransitions = TRUE;
         t = tzt.getTime();
         tzt.getTo()->getName(name);
@@ -1375,7 +1421,7 @@ void VTimeZone::writeZone(VTZWriter& w, const BasicTimeZone& basictz, const Unic
         const AnnualTimeZoneRule* annual = dynamic_cast<const AnnualTimeZoneRule*>(tzt.getTo());
         if (finalRules[k] == nullptr && annual != nullptr && annual->getEndYear() == AnnualTimeZoneRule::MAX_YEAR) {
             finalRules[k] = annual->clone();
-            if (finalRules[k] == nullptr) {
+            if (!isWholeRule(finalRules[k])) {
                 status = U_ERR_MEMORY_ALLOCATION;
                 break;
             }
@@ -1536,6 +1582,8 @@ void VTimeZone::write(UnicodeString& result, UErrorCode& status) const {
     result.remove();
     VTZWriter writer(result);
     write(writer, status);
+    if (U_SUCCESS(status) && writer.hasFailed()) status = U_ERR_MEMORY_ALLOCATION;
+    if (U_FAILURE(status)) result.remove();
 }
 
 void VTimeZone::write(UDate start, UnicodeString& result, UErrorCode& status) const {
@@ -1543,6 +1591,8 @@ void VTimeZone::write(UDate start, UnicodeString& result, UErrorCode& status) co
     result.remove();
     VTZWriter writer(result);
     write(start, writer, status);
+    if (U_SUCCESS(status) && writer.hasFailed()) status = U_ERR_MEMORY_ALLOCATION;
+    if (U_FAILURE(status)) result.remove();
 }
 
 void VTimeZone::writeSimple(UDate time, UnicodeString& result, UErrorCode& status) const {
@@ -1550,6 +1600,8 @@ void VTimeZone::writeSimple(UDate time, UnicodeString& result, UErrorCode& statu
     result.remove();
     VTZWriter writer(result);
     writeSimple(time, writer, status);
+    if (U_SUCCESS(status) && writer.hasFailed()) status = U_ERR_MEMORY_ALLOCATION;
+    if (U_FAILURE(status)) result.remove();
 }
 
 ORV_NAMESPACE_END

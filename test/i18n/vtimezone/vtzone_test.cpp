@@ -764,3 +764,26 @@ TEST(Writing, ZonesByIDKeepTheirID) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Writing, OpenRulesOfOneKindEndTheWalk) {
+    // Both open rules are daylight rules: the writers must not wait for a standard one.
+    UErrorCode status = U_OK;
+    VTimeZone* zone = readText(
+        "BEGIN:VTIMEZONE\nTZID:TwoDaylight\nBEGIN:DAYLIGHT\nDTSTART:20000402T020000\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
+        "BEGIN:DAYLIGHT\nDTSTART:20001001T030000\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=1SU\nTZOFFSETFROM:+0200\n"
+        "TZOFFSETTO:+0300\nEND:DAYLIGHT\nEND:VTIMEZONE\n",
+        status);
+    ASSERT_NE(zone, nullptr) << u_errorName(status);
+    for (int mode = 1; mode <= 2; ++mode) {
+        const std::string text = written(*zone, mode, utc(2010, 1, 1));
+        VTimeZone* read = readText(text, status);
+        ASSERT_NE(read, nullptr) << text;
+        delete read;
+    }
+    delete zone;
+}
+
+}  // namespace
