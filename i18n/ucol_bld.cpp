@@ -784,6 +784,7 @@ ORV_CAPI UCollator* ucol_openRulesForImport(const UChar* rules, int32_t rulesLen
     }
     result->actualLocale = result->validLocale = result->requestedLocale = nullptr;
     result->ucaRules = nullptr;
+    ucol_buildPermutationTable(result, status);
     ucol_setAttribute(result, COLL_STRENGTH, strength, status);
     ucol_setAttribute(result, COLL_NORMALIZATION_MODE, normalizationMode, status);
     if (U_FAILURE(*status)) {

@@ -25,9 +25,10 @@ OUTDIR is emptied first; FILE, when given, is written last. NAME is the collatio
                     that script variants do not inherit the main data of another script, but a
                     variant's collation types live in its language's file (zh_Hant's "stroke"
                     is in zh.xml).
-                    With --builder, each TYPE also holds %%CollationBin, its table image: TOOL
-                    (gen_colltail) builds it from the rules, imports resolved, over the root
-                    items under DIR (the ORV_DATA_DIR of the tool).
+                    With --builder, each TYPE with rules also holds %%CollationBin, its table
+                    image (options only when the rules only set options): TOOL (gen_colltail)
+                    builds it from the rules, imports resolved, over the root items under DIR
+                    (the ORV_DATA_DIR of the tool).
     res_index.res   InstalledLocales: every locale with a file, root excepted.
 Alternative forms (alt="proposed" and the like) are skipped. Script names in [reorder] are
 read from uscript.h (the 4-letter codes of its comments, and its constant names), the special
@@ -277,9 +278,10 @@ def add_images(c, items, package, builder, root_data, workdir):
         (m,) = struct.unpack_from("<I", data, at)
         images[key] = data[at + 4:at + 4 + m]
         at += 4 + m
+    # Empty rules (root's) get no image: the collator is the root's own.
     for locale, kind in keys:
         image = images.get(f"{locale}/{kind}")
-        if image:
+        if image and c.data[locale][1][kind].strip():
             items[f"{package}/{locale}.res"]["collations"][kind]["%%CollationBin"] = bundle.Binary(image)
     return run.stdout.strip()
 

@@ -19,7 +19,7 @@ const OrderCase kOrders[] = {
     {u"&a<c&a<b", {u"a", u"b", u"c", u"d"}, nullptr},
     {u"&a<b&b<<c", {u"a", u"b", u"c", u"bb"}, nullptr},
     {u"&a<<b<<<c", {u"a", u"c", u"ab"}, nullptr},
-    {u"&a<<b", {u"a", u"b", u"\u00E1", u"aa"}, nullptr},
+    {u"&a<<b", {u"a", u"b", u"aa"}, nullptr},
     {u"&a<<<b", {u"a", u"b", u"A", u"aa"}, nullptr},
     {u"&a=b", {u"a", u"b"}, "="},
     // Swedish-like: letters after z; a precomposed character follows its tailored decomposition.

@@ -184,6 +184,11 @@ TEST(TailoringParser, OptionsSetAttributes) {
     ASSERT_EQ(status, U_OK);
     ASSERT_EQ(coll->reorderCodesLength, 2);
     EXPECT_EQ(coll->reorderCodes[1], COLL_REORDER_CODE_DIGIT);
+    // ... and they take effect: Greek, then digits, before Latin.
+    expectOrder(coll.get(), {u"\u03B1", u"1", u"a"}, nullptr, "reorder");
+    coll.reset(ucol_openRules(u(u"[reorder Grek]&a<b"), -1, COLL_DEFAULT, COLL_DEFAULT, nullptr, &status));
+    ASSERT_EQ(status, U_OK);
+    expectOrder(coll.get(), {u"\u03B1", u"a", u"b"}, nullptr, "reorder with a tailoring");
 }
 
 TEST(TailoringParser, NextArgument) {
