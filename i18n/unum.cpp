@@ -230,17 +230,17 @@ ORV_CAPI double unum_parseDouble(const UNumberFormat* fmt, const UChar* text, in
 
 ORV_CAPI int32_t unum_parseDecimal(const UNumberFormat* fmt, const UChar* text, int32_t textLength,
                                    int32_t* parsePos, char* outBuf, int32_t outBufLength, UErrorCode* status) {
-    if (!isUsableStatus(status)) return -1;
+    if (!isUsableStatus(status)) return 0;
     if ((outBuf == nullptr && outBufLength != 0) || outBufLength < 0) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
-        return -1;
+        return 0;
     }
     Formattable res;
     parseInto(fmt, text, textLength, parsePos, FALSE, res, status);
-    if (U_FAILURE(*status)) return -1;
+    if (U_FAILURE(*status)) return 0;
     StringPiece number = res.getDecimalNumber(*status);
-    if (U_FAILURE(*status)) return -1;
-    return fillCharOutput(number.data(), number.size(), outBuf, outBufLength, status, -1);
+    if (U_FAILURE(*status)) return 0;
+    return fillCharOutput(number.data(), number.size(), outBuf, outBufLength, status, 0);
 }
 
 ORV_CAPI double unum_parseDoubleCurrency(const UNumberFormat* fmt, const UChar* text, int32_t textLength,
@@ -291,7 +291,7 @@ ORV_CAPI void unum_applyPattern(UNumberFormat* fmt, UBool localized, const UChar
 
 ORV_CAPI int32_t unum_toPattern(const UNumberFormat* fmt, UBool isPatternLocalized, UChar* result,
                                 int32_t resultLength, UErrorCode* status) {
-    UCharOutput out(result, resultLength, status, UCharOutput::kFormattedText);
+    UCharOutput out(result, resultLength, status, UCharOutput::kOtherText);
     if (!out.isUsable()) return out.neutral();
     if (fmt == nullptr) return out.fail(U_ERR_ILLEGAL_ARGUMENT);
     const DecimalFormat* df = asDecimal(fmt);
