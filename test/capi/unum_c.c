@@ -278,7 +278,7 @@ int unum_c_parse(void) {
 int unum_c_settings(void) {
     UErrorCode status = U_OK;
     UNumberFormat* f = unum_open(UNUM_DECIMAL, NULL, 0, "en", NULL, &status);
-    UChar out[64], value[8];
+    UChar out[64], value[16];
     int32_t n;
     if (f == NULL) return 1;
     unum_setAttribute(f, UNUM_INTEGER_DIGITS, 3);

@@ -53,7 +53,7 @@ TEST(NumberFormatFactory, StylesByLocale) {
         {"en", UNUM_PATTERN_DECIMAL, 1, nullptr, U_ERR_UNSUPPORTED},
         {"en@numbers=roman", UNUM_DECIMAL, 1, nullptr, U_ERR_UNSUPPORTED},  // algorithmic
         {"en", UNUM_FORMAT_STYLE_COUNT, 1, nullptr, U_ERR_ILLEGAL_ARGUMENT},
-        {"en", UNumberFormatStyle(-1), 1, nullptr, U_ERR_ILLEGAL_ARGUMENT},
+        {"en", UNumberFormatStyle(13), 1, nullptr, U_ERR_ILLEGAL_ARGUMENT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " style " + std::to_string(c.style));
