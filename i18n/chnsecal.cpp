@@ -1,8 +1,8 @@
 // ChineseCalendar; see chnsecal.h.
 //
-// The shared astronomer is used only under its own mutex; the solstice and new-year caches
-// are CalendarCaches. The caches are freed by the Chinese clean-up slot, the astronomer by
-// the astronomical one.
+// The shared astronomer (in static storage) is used only under its own mutex; the solstice and
+// new-year caches are CalendarCaches, freed by the Chinese clean-up slot with the table of
+// solstice years; the astronomical slot resets the astronomer.
 #include "chnsecal.h"
 
 #include <math.h>
@@ -84,16 +84,20 @@ UBool calendar_chinese_cleanup() {
 
 UBool calendar_astro_cleanup() {
     Mutex lock(&gAstroLock);
-    delete gAstro;
-    gAstro = nullptr;
+    gAstro = nullptr;  // static storage: nothing to free, the next use starts afresh
     return TRUE;
 }
 
-/** The shared astronomer; the caller holds gAstroLock. Null on allocation failure. */
+/**
+ * The shared astronomer; the caller holds gAstroLock. It lives in static storage, so that no
+ * field computation can fail for want of memory.
+ */
 CalendarAstronomer* astronomer() {
+    static CalendarAstronomer storage;
     if (gAstro == nullptr) {
-        gAstro = new CalendarAstronomer();
-        if (gAstro != nullptr) ucln_i18n_registerCleanup(UCLN_I18N_ASTRO_CALENDAR, calendar_astro_cleanup);
+        storage.setTime(0);
+        gAstro = &storage;
+        ucln_i18n_registerCleanup(UCLN_I18N_ASTRO_CALENDAR, calendar_astro_cleanup);
     }
     return gAstro;
 }
@@ -172,7 +176,6 @@ int32_t ChineseCalendar::winterSolstice(int32_t gyear) const {
     {
         Mutex lock(&gAstroLock);
         CalendarAstronomer* astro = astronomer();
-        if (astro == nullptr) return 0;
         astro->setTime(ms);
         solstice = astro->getSunTime(CalendarAstronomer::WINTER_SOLSTICE, TRUE);
     }
@@ -186,7 +189,6 @@ int32_t ChineseCalendar::winterSolstice(int32_t gyear) const {
 static int32_t astronomicalNewMoon(double days, UBool after) {
     Mutex lock(&gAstroLock);
     CalendarAstronomer* astro = astronomer();
-    if (astro == nullptr) return 0;
     astro->setTime(daysToMillis(days));
     return clampToInt32(millisToDays(astro->getMoonTime(CalendarAstronomer::NEW_MOON, after)));
 }
@@ -268,7 +270,6 @@ int32_t ChineseCalendar::majorSolarTerm(int32_t days) const {
     {
         Mutex lock(&gAstroLock);
         CalendarAstronomer* astro = astronomer();
-        if (astro == nullptr) return 1;
         astro->setTime(daysToMillis(days));
         longitude = astro->getSunLongitude();
     }
