@@ -398,7 +398,7 @@ int32_t ChineseCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, U
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         year += years;
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     const int32_t gyear = clampToInt32((double)(year + kChineseEpochYear - 1));
     int32_t newMoon = newMoonNear(newYear(gyear) + (double)month * 29, TRUE);

@@ -173,7 +173,7 @@ int32_t IslamicCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, U
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         eyear = clampToInt32((int64_t)eyear + years);
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     UErrorCode status = U_OK;
     return clampToInt32((int64_t)monthStart(eyear, month, status) + kCivilEpoch - 1);
@@ -183,7 +183,7 @@ int32_t IslamicCalendar::handleGetMonthLength(int32_t extendedYear, int32_t mont
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         extendedYear = clampToInt32((int64_t)extendedYear + years);
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     if (fCivil == CIVIL) {
         int32_t length = 29 + ((month + 1) & 1);
