@@ -252,8 +252,7 @@ int32_t ChineseCalendar::newMoonNear(double days, UBool after) const {
             if (!solsticeYear(*this, y, table)) continue;
             // A moon on either side of the day must be in the table, so none is missed.
             for (int32_t i = 1; i < table.count; ++i) {
-                if (after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i];
-                if (!after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i - 1];
+                if (table.moons[i - 1] < d && table.moons[i] >= d) return after ? table.moons[i] : table.moons[i - 1];
             }
         }
     }
