@@ -1,8 +1,8 @@
 // ChineseCalendar; see chnsecal.h.
 //
-// The shared astronomer is used only under its own mutex; the solstice and new-year caches
-// are CalendarCaches. The caches are freed by the Chinese clean-up slot, the astronomer by
-// the astronomical one.
+// The shared astronomer (in static storage) is used only under its own mutex; the solstice and
+// new-year caches are CalendarCaches, freed by the Chinese clean-up slot with the table of
+// solstice years; the astronomical slot resets the astronomer.
 #include "chnsecal.h"
 
 #include <math.h>
@@ -84,16 +84,20 @@ UBool calendar_chinese_cleanup() {
 
 UBool calendar_astro_cleanup() {
     Mutex lock(&gAstroLock);
-    delete gAstro;
-    gAstro = nullptr;
+    gAstro = nullptr;  // static storage: nothing to free, the next use starts afresh
     return TRUE;
 }
 
-/** The shared astronomer; the caller holds gAstroLock. Null on allocation failure. */
+/**
+ * The shared astronomer; the caller holds gAstroLock. It lives in static storage, so that no
+ * field computation can fail for want of memory.
+ */
 CalendarAstronomer* astronomer() {
+    static CalendarAstronomer storage;
     if (gAstro == nullptr) {
-        gAstro = new CalendarAstronomer();
-        if (gAstro != nullptr) ucln_i18n_registerCleanup(UCLN_I18N_ASTRO_CALENDAR, calendar_astro_cleanup);
+        storage.setTime(0);
+        gAstro = &storage;
+        ucln_i18n_registerCleanup(UCLN_I18N_ASTRO_CALENDAR, calendar_astro_cleanup);
     }
     return gAstro;
 }
@@ -172,7 +176,6 @@ int32_t ChineseCalendar::winterSolstice(int32_t gyear) const {
     {
         Mutex lock(&gAstroLock);
         CalendarAstronomer* astro = astronomer();
-        if (astro == nullptr) return 0;
         astro->setTime(ms);
         solstice = astro->getSunTime(CalendarAstronomer::WINTER_SOLSTICE, TRUE);
     }
@@ -186,7 +189,6 @@ int32_t ChineseCalendar::winterSolstice(int32_t gyear) const {
 static int32_t astronomicalNewMoon(double days, UBool after) {
     Mutex lock(&gAstroLock);
     CalendarAstronomer* astro = astronomer();
-    if (astro == nullptr) return 0;
     astro->setTime(daysToMillis(days));
     return clampToInt32(millisToDays(astro->getMoonTime(CalendarAstronomer::NEW_MOON, after)));
 }
@@ -250,8 +252,7 @@ int32_t ChineseCalendar::newMoonNear(double days, UBool after) const {
             if (!solsticeYear(*this, y, table)) continue;
             // A moon on either side of the day must be in the table, so none is missed.
             for (int32_t i = 1; i < table.count; ++i) {
-                if (after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i];
-                if (!after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i - 1];
+                if (table.moons[i - 1] < d && table.moons[i] >= d) return after ? table.moons[i] : table.moons[i - 1];
             }
         }
     }
@@ -268,7 +269,6 @@ int32_t ChineseCalendar::majorSolarTerm(int32_t days) const {
     {
         Mutex lock(&gAstroLock);
         CalendarAstronomer* astro = astronomer();
-        if (astro == nullptr) return 1;
         astro->setTime(daysToMillis(days));
         longitude = astro->getSunLongitude();
     }
@@ -397,7 +397,7 @@ int32_t ChineseCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, U
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         year += years;
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     const int32_t gyear = clampToInt32((double)(year + kChineseEpochYear - 1));
     int32_t newMoon = newMoonNear(newYear(gyear) + (double)month * 29, TRUE);
