@@ -261,3 +261,20 @@ TEST(RegexInput, StringChangedUnderTheMatcher) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegexInput, NoInputIsEmptyText) {
+    UErrorCode st = U_OK;
+    std::unique_ptr<RegexPattern> p(RegexPattern::compile(UnicodeString(u"a*"), st));
+    std::unique_ptr<RegexMatcher> m(p->matcher(st));
+    ASSERT_TRUE(m->find());
+    EXPECT_EQ(0, m->end(st));
+    EXPECT_FALSE(m->find());
+    RegexMatcher own(UnicodeString(u"b"), 0, st);
+    EXPECT_FALSE(own.find());
+    EXPECT_TRUE(own.hitEnd());
+    EXPECT_EQ(U_OK, st);
+}
+
+}  // namespace
