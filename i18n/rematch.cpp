@@ -1020,7 +1020,8 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
             }
             UChar32 c;
             RX_NEXT_CHAR(c);
-            if (u_foldCase(c, 0) != opValue) goto backtrack;
+            const UChar32 f = c < 0x80 ? ((c >= 'A' && c <= 'Z') ? c + 0x20 : c) : u_foldCase(c, 0);
+            if (f != opValue) goto backtrack;
             break;
         }
         case RXOP_STRING_FOLDED: {
@@ -1034,6 +1035,13 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                     goto backtrack;
                 }
                 UChar32 c = in[ii++];
+                if (c < 0x80) {
+                    // ASCII folds to ASCII, by case alone.
+                    const UChar f = (UChar)((c >= 'A' && c <= 'Z') ? c + 0x20 : c);
+                    if (lit[li] != f) goto backtrack;
+                    ++li;
+                    continue;
+                }
                 if (U16_IS_LEAD(c) && ii < limit && U16_IS_TRAIL(in[ii])) c = U16_GET_SUPPLEMENTARY(c, in[ii++]);
                 const UChar* s = nullptr;
                 const int32_t r = ucase_toFullFolding(nullptr, c, &s, 0);
