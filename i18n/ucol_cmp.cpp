@@ -779,6 +779,13 @@ ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* sourc
     sourceLength -= n;
     targetLength -= n;
     if (coll->latinOneUse && (sourceLength == 0 || source[0] < 0x100) && (targetLength == 0 || target[0] < 0x100)) {
+        // Most pairs differ in the primary weight of their first characters.
+        if (sourceLength > 0 && targetLength > 0) {
+            uint32_t a = coll->latinOneCEs[source[0]], b = coll->latinOneCEs[target[0]];
+            if (a != 0 && b != 0 && a != kBailOut && b != kBailOut && (a >> 24) != (b >> 24)) {
+                return (a >> 24) < (b >> 24) ? COLL_LESS : COLL_GREATER;
+            }
+        }
         int32_t r = compareLatinOne(coll, source, sourceLength, target, targetLength);
         if (r != kHandOver) return (UCollationResult)r;
     }
