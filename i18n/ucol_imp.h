@@ -449,6 +449,8 @@ ORV_CAPI void ucol_updateInternalState(UCollator* coll, UErrorCode* status);
  * serve.
  */
 ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status);
+/** Rebuilds the lead-byte permutation from the current reorder codes. */
+ORV_CAPI void ucol_buildPermutationTable(UCollator* coll, UErrorCode* status);
 
 /** The shared root collator, loaded on first use (never freed by callers). */
 ORV_CAPI UCollator* ucol_initUCA(UErrorCode* status);
