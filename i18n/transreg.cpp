@@ -2,6 +2,7 @@
 // mutex guards the registry; the registry is made on first use and freed by clean-up.
 #include "transreg.h"
 
+#include "anytrans.h"
 #include "brktrans.h"
 #include "casetrn.h"
 #include "cpdtrans.h"
@@ -23,6 +24,8 @@
 #include "ucln_in.h"
 #include "umutex.h"
 #include "ures.h"
+#include "uinvchar.h"
+#include "uscript.h"
 
 ORV_NAMESPACE_BEGIN
 
@@ -148,13 +151,56 @@ TransliteratorRegistry::~TransliteratorRegistry() {
     for (auto& e : registry_) delete e.second;
 }
 
-TransliteratorEntry* TransliteratorRegistry::find(const UnicodeString& ID) {
-    UnicodeString source, target, variant, id;
-    UBool sawSource;
-    TransliteratorIDParser::IDtoSTV(ID, source, target, variant, sawSource);
+namespace {
+
+// The name a source or target falls back to: the script it names ("ru" and "ru_RU" name
+// Cyrillic, "Grek" Greek), else the name itself. The data has rules in the root bundle only,
+// so there is no chain of locale bundles to walk before the script.
+UnicodeString fallbackName(const UnicodeString& name) {
+    if (name.isEmpty() || name.length() > 60 || !uprv_isInvariantUString(name.getBuffer(), name.length())) {
+        return name;
+    }
+    char buffer[64];
+    name.extract(0, name.length(), buffer, int32_t(sizeof(buffer)), UnicodeString::kInvariant);
+    UScriptCode codes[10];
+    UErrorCode ec = U_OK;
+    const int32_t n = uscript_getCode(buffer, codes, 10, &ec);
+    if (U_FAILURE(ec) || n <= 0) return name;
+    const char* scriptName = uscript_getName(codes[0]);
+    return scriptName != nullptr ? UnicodeString(scriptName, -1, UnicodeString::kInvariant) : name;
+}
+
+}  // namespace
+
+TransliteratorEntry* TransliteratorRegistry::findSTV(const UnicodeString& source, const UnicodeString& target,
+                                                     const UnicodeString& variant) {
+    UnicodeString id;
     TransliteratorIDParser::STVtoID(source, target, variant, id);
     auto it = registry_.find(key(id));
     return it == registry_.end() ? nullptr : it->second;
+}
+
+TransliteratorEntry* TransliteratorRegistry::find(const UnicodeString& ID) {
+    UnicodeString source, target, variant;
+    UBool sawSource;
+    TransliteratorIDParser::IDtoSTV(ID, source, target, variant, sawSource);
+    TransliteratorEntry* entry = findSTV(source, target, variant);
+    if (entry != nullptr) return entry;
+    // Then the fallback names: with the variant first, then without it, the target's names
+    // outside, the source's inside.
+    const UnicodeString sources[2] = {source, fallbackName(source)};
+    const UnicodeString targets[2] = {target, fallbackName(target)};
+    for (int pass = variant.isEmpty() ? 1 : 0; pass < 2; ++pass) {
+        const UnicodeString& v = pass == 0 ? variant : UnicodeString();
+        for (const UnicodeString& t : targets) {
+            for (const UnicodeString& s : sources) {
+                if (s == source && t == target && v == variant) continue;
+                entry = findSTV(s, t, v);
+                if (entry != nullptr) return entry;
+            }
+        }
+    }
+    return nullptr;
 }
 
 Transliterator* TransliteratorRegistry::get(const UnicodeString& ID, TransliteratorAlias*& aliasReturn,
@@ -508,6 +554,8 @@ UBool ensureRegistry(UErrorCode& status) {
     EscapeTransliterator::registerIDs(*registry, status);
     UnescapeTransliterator::registerIDs(*registry, status);
     NormalizationTransliterator::registerIDs(*registry, status);
+    // Last: it reads what is registered.
+    AnyTransliterator::registerIDs(*registry, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Null"), UnicodeString(u"Null"), FALSE, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Remove"), UnicodeString(u"Null"), FALSE, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Upper"), UnicodeString(u"Lower"), TRUE, status);
