@@ -88,6 +88,27 @@ TEST(DataTransliterators, SharedRuleDataAcrossThreads) {
     for (const std::string& r : results) EXPECT_EQ(utf8(alone), r);
 }
 
+TEST(DataTransliterators, DisplayNames) {
+    if (!haveData()) GTEST_SKIP() << "no transliteration data";
+    struct NameCase {
+        const char* id;
+        const char* locale;
+        const char* expected;
+    };
+    const NameCase kNames[] = {
+        {"Greek-Latin", "de", "Griechisch-Lateinisch"},
+        {"Grek-Latn/UNGEGN", "de_CH", "Griechisch-Lateinisch/UNGEGN"},
+        {"Cyrillic-Latin", "fr", "cyrillique-latin"},
+        {"Any-Hex", "de", "Any-Hex"},
+        {"Latin-", "de", ""},
+    };
+    for (const NameCase& c : kNames) {
+        UnicodeString name;
+        Transliterator::getDisplayName(UnicodeString::fromUTF8(c.id), orv::Locale(c.locale), name);
+        EXPECT_EQ(c.expected, utf8(name)) << c.id << " in " << c.locale;
+    }
+}
+
 struct RoundTrip {
     const char* id;
     const char* exemplars;  // a set of the script's letters
