@@ -3,8 +3,9 @@
 // Each file's pass count is printed (and written to translit_cldr_results.txt in the build
 // directory) for the record, with the number of its first 20 pairs that come out differently
 // when fed one character at a time (INCR: passes of a compound that rewrite the context an
-// earlier pass still needs, which incremental input cannot show the earlier pass). Every file whose transform the data has must pass in full, except
-// those in kDataMismatch, whose expectations disagree with CLDR 41's own rules.
+// earlier pass still needs, which incremental input cannot show the earlier pass). Every file
+// whose transform the data has must pass in full, except those in kDataMismatch, whose
+// expectations disagree with CLDR 41's own rules.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
