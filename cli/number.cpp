@@ -1,41 +1,21 @@
 // orv number: formats decimal strings, exactly as written, with a locale's decimal, percent,
-// scientific or currency pattern (or a pattern of the caller's) and the digit options.
+// scientific or currency format (or a pattern of the caller's) and the digit options.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <memory>
+
 #include "cli.h"
 #include "decimfmt.h"
+#include "number_common.h"
 #include "uloc.h"
-#include "ures.h"
 
 namespace {
 
 using orv::DecimalFormat;
-using orv::DecimalFormatSymbols;
 using orv::UnicodeString;
-
-std::string utf8(const UnicodeString& s) {
-    std::string out;
-    s.toUTF8String(out);
-    return out;
-}
-
-// A locale ID or a BCP 47 tag; false when neither.
-bool localeFrom(const std::string& text, std::string& id) {
-    if (text.find('-') == std::string::npos) {
-        id = text;
-        return true;
-    }
-    char buffer[ULOC_FULLNAME_CAPACITY];
-    UErrorCode status = U_OK;
-    int32_t parsed = 0;
-    int32_t n = uloc_forLanguageTag(text.c_str(), buffer, sizeof buffer, &parsed, &status);
-    if (U_FAILURE(status) || status == U_WARN_STRING_NOT_TERMINATED || parsed != int32_t(text.size())) return false;
-    id.assign(buffer, size_t(n));
-    return true;
-}
 
 bool number(const std::string& text, int32_t& value, int32_t low) {
     if (text.empty() || text.size() > 9) return false;
@@ -51,58 +31,33 @@ const char* const kRoundingModes[] = {"ceiling", "floor", "down", "up", "half-ev
 
 int runNumber(const orvcli::Args& args) {
     std::string locale = uloc_getDefault();
-    if (args.has("locale") && !localeFrom(args.value("locale"), locale)) {
+    if (args.has("locale") && !orvcli::localeFrom(args.value("locale"), locale)) {
         return orvcli::reportUsage("number", "bad locale '" + args.value("locale") + "'");
     }
 
     const std::string style = args.value("style", "decimal");
-    const char* key = nullptr;
+    UNumberFormatStyle formatStyle = UNUM_DECIMAL;
     if (style == "decimal") {
-        key = "decimalFormat";
+        formatStyle = UNUM_DECIMAL;
     } else if (style == "percent") {
-        key = "percentFormat";
+        formatStyle = UNUM_PERCENT;
     } else if (style == "scientific") {
-        key = "scientificFormat";
+        formatStyle = UNUM_SCIENTIFIC;
     } else if (style == "currency") {
-        key = "currencyFormat";
+        formatStyle = UNUM_CURRENCY;
     } else if (style == "spellout" || style == "ordinal" || style == "duration") {
         return orvcli::reportBadInput("style '" + style + "' needs rule-based formatting, which this build lacks");
     } else {
         return orvcli::reportUsage("number", "unknown style '" + style + "'");
     }
 
+    std::string problem;
+    DecimalFormat* made = orvcli::numberFormatFor(locale, formatStyle, args.has("pattern"),
+                                                  UnicodeString::fromUTF8(args.value("pattern")), problem);
+    if (made == nullptr) return orvcli::reportBadInput(problem);
+    std::unique_ptr<DecimalFormat> owner(made);
+    DecimalFormat& format = *made;
     UErrorCode status = U_OK;
-    DecimalFormatSymbols* symbols = new DecimalFormatSymbols(orv::Locale(locale.c_str()), status);
-    if (symbols == nullptr || U_FAILURE(status)) {
-        delete symbols;
-        return orvcli::reportBadInput(std::string("no number data for '") + locale + "': " + u_errorName(status));
-    }
-    UnicodeString pattern;
-    if (args.has("pattern")) {
-        pattern = UnicodeString::fromUTF8(args.value("pattern"));
-    } else {
-        std::string path = std::string("NumberElements/latn/patterns/") + key;
-        UErrorCode local = U_OK;
-        UResourceBundle* bundle = ures_open(nullptr, locale.c_str(), &local);
-        int32_t length = 0;
-        const UChar* p = ures_getStringByKeyWithFallback(bundle, path.c_str(), &length, &local);
-        if (U_SUCCESS(local)) pattern.setTo(p, length);
-        ures_close(bundle);
-        if (U_FAILURE(local)) {
-            delete symbols;
-            return orvcli::reportBadInput("no " + style + " pattern for '" + locale + "'");
-        }
-    }
-
-    UParseError error;
-    status = U_OK;
-    DecimalFormat format(pattern, symbols, error, status);
-    if (U_FAILURE(status)) {
-        std::string p = utf8(pattern);
-        std::string caret = std::string(size_t(error.offset > 0 ? error.offset : 0), ' ') + "^";
-        return orvcli::reportBadInput("pattern error " + std::string(u_errorName(status)) + " at offset " +
-                                      std::to_string(error.offset) + "\n  " + p + "\n  " + caret);
-    }
 
     if (args.has("currency")) {
         const std::string& code = args.value("currency");
@@ -160,9 +115,9 @@ int runNumber(const orvcli::Args& args) {
         }
         if (args.json()) {
             std::printf("{\"number\":%s,\"result\":%s}\n", orvcli::jsonString(item).c_str(),
-                        orvcli::jsonString(utf8(out)).c_str());
+                        orvcli::jsonString(orvcli::utf8(out)).c_str());
         } else {
-            std::printf("%s\n", utf8(out).c_str());
+            std::printf("%s\n", orvcli::utf8(out).c_str());
         }
     }
     return hadInvalid ? orvcli::kExitBadInput : exit;

@@ -1,6 +1,8 @@
 // Comparison against sort keys over arbitrary UTF-16 pairs and attribute settings: the sign of
-// ucol_strcoll equals that of comparing the keys, and swapping the strings negates the result.
-// Input: one settings byte, then UTF-16 units; a 0xFFFF unit splits the two strings.
+// ucol_strcoll equals that of comparing the keys, swapping the strings negates the result, and
+// ucol_strcollIter gives the same; the Latin-1 fast path (when the settings allow it) gives what
+// the general path gives. Input: one settings byte, then UTF-16 units; a 0xFFFF unit splits
+// the two strings.
 #include <cstring>
 #include <vector>
 
@@ -9,9 +11,16 @@
 
 namespace {
 
+// An empty vector's data() may be NULL, which the functions read as "no text".
+const UChar* text(const std::vector<UChar>& s) {
+    static const UChar kEmpty[1] = {0};
+    return s.empty() ? kEmpty : s.data();
+}
+
 std::vector<uint8_t> key(const UCollator* c, const std::vector<UChar>& s) {
-    std::vector<uint8_t> k(ucol_getSortKey(c, s.data(), (int32_t)s.size(), nullptr, 0));
-    ucol_getSortKey(c, s.data(), (int32_t)s.size(), k.data(), (int32_t)k.size());
+    std::vector<uint8_t> k(ucol_getSortKey(c, text(s), (int32_t)s.size(), nullptr, 0));
+    ucol_getSortKey(c, text(s), (int32_t)s.size(), k.data(), (int32_t)k.size());
+    if (k.empty()) __builtin_trap();  // every text has a key
     return k;
 }
 
@@ -45,10 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         (second ? b : a).push_back(u);
     }
-    int ab = ucol_strcoll(coll, a.data(), (int32_t)a.size(), b.data(), (int32_t)b.size());
-    int ba = ucol_strcoll(coll, b.data(), (int32_t)b.size(), a.data(), (int32_t)a.size());
+    int ab = ucol_strcoll(coll, text(a), (int32_t)a.size(), text(b), (int32_t)b.size());
+    int ba = ucol_strcoll(coll, text(b), (int32_t)b.size(), text(a), (int32_t)a.size());
     int k = strcmp((const char*)key(coll, a).data(), (const char*)key(coll, b).data());
     k = k < 0 ? -1 : k > 0 ? 1 : 0;
-    if (ab != -ba || ab != k) __builtin_trap();
+    UCharIterator ia, ib;
+    uiter_setString(&ia, text(a), (int32_t)a.size());
+    uiter_setString(&ib, text(b), (int32_t)b.size());
+    int byIter = ucol_strcollIter(coll, &ia, &ib, &status);
+    if (ab != -ba || ab != k || byIter != ab || U_FAILURE(status)) __builtin_trap();
+    if (coll->latinOneUse) {
+        coll->latinOneUse = FALSE;
+        int general = ucol_strcoll(coll, text(a), (int32_t)a.size(), text(b), (int32_t)b.size());
+        coll->latinOneUse = TRUE;
+        if (general != ab) __builtin_trap();
+    }
     return 0;
 }

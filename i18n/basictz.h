@@ -10,6 +10,8 @@
 #ifdef __cplusplus
 ORV_NAMESPACE_BEGIN
 
+class UVector;
+
 class ORV_I18N_API BasicTimeZone : public TimeZone {
 public:
     /** Options for local times: the low two bits choose standard/daylight, the next two former/latter. */
@@ -48,11 +50,28 @@ public:
      */
     virtual void getSimpleRulesNear(UDate date, InitialTimeZoneRule*& initial, AnnualTimeZoneRule*& std,
                                     AnnualTimeZoneRule*& dst, UErrorCode& status) const;
+    /**
+     * The rules in force from start on: an initial rule with the offsets at start, and copies of
+     * the rules that still take effect after it (time-array rules cut to their later times,
+     * annual rules starting in the year of their first transition after start). The caller owns
+     * both results (the vector deletes its rules); on failure both are null.
+     */
+    void getTimeZoneRulesAfter(UDate start, InitialTimeZoneRule*& initial, UVector*& transitionRules,
+                               UErrorCode& status) const;
     /** Offsets of a local time with the given choices; U_ERR_UNSUPPORTED unless overridden. */
     virtual void getOffsetFromLocal(UDate date, int32_t nonExistingTimeOpt, int32_t duplicatedTimeOpt,
                                     int32_t& rawOffset, int32_t& dstOffset, UErrorCode& status) const;
 
 protected:
+    /**
+     * An instant after which a walk over the zone's transitions from `from` meets nothing new:
+     * two years past the latest of from, the last start of its bounded rules and the first start
+     * of its open ones. Walks that
+     * wait for both open rules stop there, so that a zone whose open rules are of one kind, or
+     * hidden behind equal rules, cannot keep them walking through the years.
+     */
+    static UDate getTransitionHorizon(const BasicTimeZone& zone, UDate from, UErrorCode& status);
+
     BasicTimeZone();
     explicit BasicTimeZone(const UnicodeString& id);
     BasicTimeZone(const BasicTimeZone& source);

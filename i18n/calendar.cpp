@@ -9,7 +9,17 @@
 
 #include "cbuffer.h"
 #include "cmemory.h"
+#include "buddhcal.h"
+#include "chnsecal.h"
+#include "coptccal.h"
+#include "ethpccal.h"
 #include "gregocal.h"
+#include "hebrwcal.h"
+#include "indiancal.h"
+#include "islamcal.h"
+#include "japancal.h"
+#include "persncal.h"
+#include "taiwncal.h"
 #include "gregoimp.h"
 #include "locutil.h"
 #include "putil.h"
@@ -1488,11 +1498,54 @@ Calendar* Calendar::createStandardCalendar(int32_t typeCode, const Locale& local
         status = U_ERR_UNSUPPORTED;
         return nullptr;
     }
-    // The non-Gregorian calendar systems are served by the Gregorian calendar for now; their
-    // own classes replace these entries as they arrive.
-    GregorianCalendar* cal = new GregorianCalendar(locale, status);
+    Calendar* cal = nullptr;
+    switch (typeCode) {
+        case 1:
+            cal = new JapaneseCalendar(locale, status);
+            break;
+        case 2:
+            cal = new BuddhistCalendar(locale, status);
+            break;
+        case 3:
+            cal = new TaiwanCalendar(locale, status);
+            break;
+        case 4:
+            cal = new PersianCalendar(locale, status);
+            break;
+        case 5:
+            cal = new IslamicCalendar(locale, status, IslamicCalendar::CIVIL);
+            break;
+        case 6:
+            cal = new IslamicCalendar(locale, status, IslamicCalendar::ASTRONOMICAL);
+            break;
+        case 7:
+            cal = new HebrewCalendar(locale, status);
+            break;
+        case 8:
+            cal = new ChineseCalendar(locale, status);
+            break;
+        case 9:
+            cal = new IndianCalendar(locale, status);
+            break;
+        case 10:
+            cal = new CopticCalendar(locale, status);
+            break;
+        case 11:
+            cal = new EthiopicCalendar(locale, status, EthiopicCalendar::AMETE_MIHRET_ERA);
+            break;
+        case 12:
+            cal = new EthiopicCalendar(locale, status, EthiopicCalendar::AMETE_ALEM_ERA);
+            break;
+        default:  // "gregorian" and "iso8601"
+            cal = new GregorianCalendar(locale, status);
+            break;
+    }
     if (cal == nullptr) {
         status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    if (U_FAILURE(status)) {
+        delete cal;
         return nullptr;
     }
     if (typeCode == kISO8601) {

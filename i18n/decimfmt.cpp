@@ -1,6 +1,6 @@
 // DecimalFormat: settings and construction, the pattern parser and printer, affix expansion,
 // and the formatting pipeline (number -> DigitList -> multiply and round -> digits, affixes,
-// padding).
+// padding). Parsing is in decimfmt_parse.cpp.
 #include "decimfmt.h"
 
 #include <math.h>
@@ -38,11 +38,6 @@ const char16_t kLastResortDecimalPattern[] = u"#0.###;-#0.###";
 inline bool matchesAt(const UnicodeString& text, int32_t pos, const UnicodeString& symbol) {
     int32_t n = symbol.length();
     return n > 0 && pos + n <= text.length() && text.compare(pos, n, symbol) == 0;
-}
-
-// Whether `affix` (possibly empty) occurs in `text` at `pos`.
-inline bool affixAt(const UnicodeString& text, int32_t pos, const UnicodeString& affix) {
-    return affix.isEmpty() || matchesAt(text, pos, affix);
 }
 
 inline UChar32 firstCodePoint(const UnicodeString& s) { return s.isEmpty() ? UChar32(0xFFFF) : s.char32At(0); }
@@ -1788,127 +1783,6 @@ UnicodeString& DecimalFormat::toPattern(UnicodeString& result, UBool localized) 
         }
     }
     return result;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Parsing
-
-void DecimalFormat::parse(const UnicodeString& text, Formattable& result, ParsePosition& parsePosition) const {
-    const int32_t start = parsePosition.getIndex();
-    if (fSymbols == nullptr || start < 0 || start > text.length()) {
-        parsePosition.setErrorIndex(start < 0 ? 0 : start);
-        return;
-    }
-    typedef DecimalFormatSymbols S;
-    const DecimalFormatSymbols& sym = *fSymbols;
-
-    // Affixes: the longest matching prefix decides the sign; its suffix must follow the digits.
-    int32_t posMatch = affixAt(text, start, fPositivePrefix) ? fPositivePrefix.length() : -1;
-    int32_t negMatch = affixAt(text, start, fNegativePrefix) ? fNegativePrefix.length() : -1;
-    if (posMatch < 0 && negMatch < 0) {
-        parsePosition.setErrorIndex(start);
-        return;
-    }
-    UBool negative = negMatch > posMatch;
-    int32_t pos = start + (negative ? negMatch : posMatch);
-
-    const UnicodeString& infinity = sym.getConstSymbol(S::kInfinitySymbol);
-    const UnicodeString& nan = sym.getConstSymbol(S::kNaNSymbol);
-    if (matchesAt(text, pos, nan)) {
-        result.setDouble(NAN);
-        parsePosition.setIndex(pos + nan.length());
-        return;
-    }
-
-    UChar32 zero = firstCodePoint(sym.getConstSymbol(S::kZeroDigitSymbol));
-    const UnicodeString& grouping =
-        sym.getConstSymbol(fCurrencySignCount > 0 ? S::kMonetaryGroupingSeparatorSymbol : S::kGroupingSeparatorSymbol);
-    const UnicodeString& decimal =
-        sym.getConstSymbol(fCurrencySignCount > 0 ? S::kMonetarySeparatorSymbol : S::kDecimalSeparatorSymbol);
-    const UnicodeString& exponent = sym.getConstSymbol(S::kExponentialSymbol);
-
-    CharString number;
-    UErrorCode status = U_OK;
-    bool sawDigit = false, sawDecimal = false, infinite = false;
-    if (matchesAt(text, pos, infinity)) {
-        infinite = true;
-        pos += infinity.length();
-    } else {
-        for (;;) {
-            if (pos >= text.length()) break;
-            UChar32 c = text.char32At(pos);
-            int32_t d = (c >= zero && c <= zero + 9) ? int32_t(c - zero) : u_charDigitValue(c);
-            if (d >= 0 && d <= 9) {
-                number.append(char('0' + d), status);
-                sawDigit = true;
-                pos += U16_LENGTH(c);
-            } else if (!sawDecimal && !isParseIntegerOnly() && matchesAt(text, pos, decimal)) {
-                number.append('.', status);
-                sawDecimal = true;
-                pos += decimal.length();
-            } else if (!sawDecimal && isGroupingUsed() && sawDigit && matchesAt(text, pos, grouping)) {
-                pos += grouping.length();
-            } else {
-                break;
-            }
-        }
-        if (!sawDigit) {
-            parsePosition.setErrorIndex(pos);
-            return;
-        }
-        if (matchesAt(text, pos, exponent)) {
-            int32_t p = pos + exponent.length();
-            CharString exp;
-            if (matchesAt(text, p, sym.getConstSymbol(S::kMinusSignSymbol))) {
-                exp.append('-', status);
-                p += sym.getConstSymbol(S::kMinusSignSymbol).length();
-            } else if (matchesAt(text, p, sym.getConstSymbol(S::kPlusSignSymbol))) {
-                p += sym.getConstSymbol(S::kPlusSignSymbol).length();
-            }
-            int32_t digits = 0;
-            while (p < text.length() && digits < 9) {
-                UChar32 c = text.char32At(p);
-                int32_t d = (c >= zero && c <= zero + 9) ? int32_t(c - zero) : u_charDigitValue(c);
-                if (d < 0 || d > 9) break;
-                exp.append(char('0' + d), status);
-                ++digits;
-                p += U16_LENGTH(c);
-            }
-            if (digits > 0) {
-                number.append('E', status).append(exp, status);
-                pos = p;
-            }
-        }
-    }
-
-    const UnicodeString& suffix = negative ? fNegativeSuffix : fPositiveSuffix;
-    if (!affixAt(text, pos, suffix)) {
-        parsePosition.setErrorIndex(pos);
-        return;
-    }
-    pos += suffix.length();
-
-    if (infinite) {
-        result.setDouble(negative ? -INFINITY : INFINITY);
-        parsePosition.setIndex(pos);
-        return;
-    }
-    DigitList* digits = new DigitList();
-    if (digits == nullptr || U_FAILURE(status)) {
-        delete digits;
-        parsePosition.setErrorIndex(start);
-        return;
-    }
-    digits->set(number, status);
-    if (U_SUCCESS(status) && fMultiplier != nullptr) digits->div(*fMultiplier, status);
-    if (U_FAILURE(status)) {
-        delete digits;
-        parsePosition.setErrorIndex(start);
-        return;
-    }
-    if (negative) digits->setPositive(FALSE);
-    result.adoptDigitList(digits);
-    parsePosition.setIndex(pos);
 }
 
 ORV_NAMESPACE_END

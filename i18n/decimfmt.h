@@ -93,8 +93,12 @@ public:
     /**
      * Reads a number in this format's own form: a positive or negative prefix, digits (the
      * symbols' digits or any Unicode decimal digit) with grouping separators, a decimal
-     * separator (unless integers only), an exponent, and the matching suffix; the result is
-     * divided by the multiplier. The longest matching affixes win.
+     * separator (unless integers only), an exponent, and the matching suffix; infinity and NaN
+     * by their symbols. The result is divided by the multiplier and keeps every digit read.
+     * Strict (the default): the affixes must match and grouping separators must stand where
+     * the pattern's grouping puts them. Lenient: affixes are optional, white space is skipped
+     * and look-alike separators and dashes are accepted more widely. Success moves the index
+     * past the number and its suffix; failure leaves it and sets the error index.
      */
     void parse(const UnicodeString& text, Formattable& result, ParsePosition& parsePosition) const override;
     using NumberFormat::parse;
@@ -247,6 +251,14 @@ private:
                     int32_t& insertAt) const;
     int32_t precision() const;
     UBool isGroupingPosition(int32_t pos) const;
+
+    // parsing (decimfmt_parse.cpp)
+    UBool subparse(const UnicodeString& text, const UnicodeString& negPrefix, const UnicodeString& negSuffix,
+                   const UnicodeString& posPrefix, const UnicodeString& posSuffix, ParsePosition& parsePosition,
+                   DigitList& digits, UBool& infinity) const;
+    UBool parseForCurrency(const UnicodeString& text, ParsePosition& parsePosition, DigitList& digits,
+                           UBool& infinity) const;
+    int32_t skipPadding(const UnicodeString& text, int32_t position) const;
 
     static void deleteAffixPattern(UnicodeString*& pattern);
     static UnicodeString* copyAffixPattern(const UnicodeString* pattern);

@@ -3,6 +3,11 @@
 // Formattable into a call of the subclass's format for its kind of number (32-bit, 64-bit,
 // double or decimal number); a CurrencyAmount is formatted in its own currency.
 //
+// The factory (createInstance and friends) makes a DecimalFormat from the locale's pattern for
+// a style. Applications may register their own factories (NumberFormatFactory); once one is
+// registered, requests go through a locale service that tries the registered factories, newest
+// first, before the data.
+//
 // The base's iterator forms of format for plain numbers are not supported (a subclass such as
 // DecimalFormat supplies them); its decimal-number forms format the number's double.
 #ifndef NUMFMT_H
@@ -10,29 +15,15 @@
 
 #include "digitlst.h"
 #include "format.h"
+#include "serv.h"
 #include "stringpiece.h"
-
-/** Format styles: the same numbers in C and C++. */
-typedef enum UNumberFormatStyle {
-    UNUM_PATTERN_DECIMAL = 0,
-    UNUM_DECIMAL = 1,
-    UNUM_CURRENCY = 2,
-    UNUM_PERCENT = 3,
-    UNUM_SCIENTIFIC = 4,
-    UNUM_SPELLOUT = 5,
-    UNUM_ORDINAL = 6,
-    UNUM_DURATION = 7,
-    UNUM_NUMBERING_SYSTEM = 8,
-    UNUM_PATTERN_RULEBASED = 9,
-    UNUM_CURRENCY_ISO = 10,
-    UNUM_CURRENCY_PLURAL = 11,
-    UNUM_FORMAT_STYLE_COUNT = 12,
-    UNUM_DEFAULT = UNUM_DECIMAL,
-    UNUM_IGNORE = UNUM_PATTERN_DECIMAL
-} UNumberFormatStyle;
+#include "unum.h"
 
 #ifdef __cplusplus
 ORV_NAMESPACE_BEGIN
+
+class NumberFormatFactory;
+class StringEnumeration;
 
 class ORV_I18N_API NumberFormat : public Format {
 public:
@@ -98,6 +89,11 @@ public:
     virtual void parse(const UnicodeString& text, Formattable& result, ParsePosition& pos) const = 0;
     /** parse() of the whole text from its start; nothing parsed is U_ERR_INVALID_FORMAT. */
     virtual void parse(const UnicodeString& text, Formattable& result, UErrorCode& status) const;
+    /**
+     * parse(), then the number wrapped with the effective currency into a CurrencyAmount
+     * (kObject). When the amount cannot be built the index goes back and the error index is set.
+     */
+    virtual void parseCurrency(const UnicodeString& text, Formattable& result, ParsePosition& pos) const;
 
     // Convenience forms without field positions.
     UnicodeString& format(double number, UnicodeString& appendTo) const;
@@ -129,6 +125,43 @@ public:
     /** The currency, else the currency of the valid locale (or the default locale). */
     virtual void getEffectiveCurrency(UChar* result, UErrorCode& ec) const;
 
+    // ---- the factory ----
+
+    /** The default locale's decimal format. */
+    static NumberFormat* createInstance(UErrorCode& status);
+    static NumberFormat* createInstance(const Locale& inLocale, UErrorCode& status);
+    /**
+     * A format of `style` for the locale: a DecimalFormat from the locale's pattern for the
+     * style (NumberElements/latn/patterns) and its symbols. A style outside the enumeration is
+     * U_ERR_ILLEGAL_ARGUMENT; one the factory cannot make (isStyleSupported) U_ERR_UNSUPPORTED,
+     * as is a locale whose numbering system is algorithmic. Without locale data: last-resort
+     * patterns and symbols with U_WARN_USING_FALLBACK.
+     */
+    static NumberFormat* createInstance(const Locale& desiredLocale, UNumberFormatStyle style, UErrorCode& status);
+    static NumberFormat* createCurrencyInstance(UErrorCode& status);
+    static NumberFormat* createCurrencyInstance(const Locale& inLocale, UErrorCode& status);
+    static NumberFormat* createPercentInstance(UErrorCode& status);
+    static NumberFormat* createPercentInstance(const Locale& inLocale, UErrorCode& status);
+    static NumberFormat* createScientificInstance(UErrorCode& status);
+    static NumberFormat* createScientificInstance(const Locale& inLocale, UErrorCode& status);
+    /** The styles the factory makes: decimal, percent and scientific in this build. */
+    static UBool isStyleSupported(UNumberFormatStyle style);
+
+    /**
+     * Registers an application factory (adopted; deleted on failure) in front of the others.
+     * Returns the key for unregister, or null with a failure.
+     */
+    static URegistryKey registerFactory(NumberFormatFactory* toAdopt, UErrorCode& status);
+    /** Removes a registration; before any registration U_ERR_ILLEGAL_ARGUMENT and false. */
+    static UBool unregister(URegistryKey key, UErrorCode& status);
+    /** The locales the factories serve, sorted; owned by the caller (null on failure). */
+    static StringEnumeration* getAvailableLocales();
+    /** The installed locales, an array owned by the library. */
+    static const Locale* getAvailableLocales(int32_t& count);
+
+    /** The factory itself, without the registry: what the default factory answers. */
+    static NumberFormat* makeInstance(const Locale& desiredLocale, UNumberFormatStyle style, UErrorCode& status);
+
 protected:
     NumberFormat();
     NumberFormat(const NumberFormat& other);
@@ -149,6 +182,35 @@ private:
     UBool fParseIntegerOnly;
     UBool fLenient;
     UChar fCurrency[4];
+};
+
+/**
+ * An application's source of number formats, registered with NumberFormat::registerFactory.
+ * It serves the locale IDs it lists; createFormat may decline (null), and the request then
+ * goes on to the factories registered before it and finally to the data.
+ */
+class ORV_I18N_API NumberFormatFactory : public UObject {
+public:
+    ~NumberFormatFactory() override;
+    /** Whether the IDs show in getAvailableLocales. */
+    virtual UBool visible() const = 0;
+    /** The locale IDs served (owned by the factory, unchanged while it is registered). */
+    virtual const UnicodeString* getSupportedIDs(int32_t& count, UErrorCode& status) const = 0;
+    /** A new format for the locale and style (kind), or null to decline. */
+    virtual NumberFormat* createFormat(const Locale& loc, UNumberFormatStyle formatType) = 0;
+};
+
+/** A factory for exactly one locale. */
+class ORV_I18N_API SimpleNumberFormatFactory : public NumberFormatFactory {
+public:
+    explicit SimpleNumberFormatFactory(const Locale& locale, UBool visible = TRUE);
+    ~SimpleNumberFormatFactory() override;
+    UBool visible() const override { return _visible; }
+    const UnicodeString* getSupportedIDs(int32_t& count, UErrorCode& status) const override;
+
+protected:
+    const UBool _visible;
+    UnicodeString _id;
 };
 
 ORV_NAMESPACE_END

@@ -10,6 +10,8 @@
 #include "bocsu.h"
 #include "cmemory.h"
 #include "normalizer2.h"
+#include "uhash.h"
+#include "ustring.h"
 #include "ucol_imp.h"
 
 namespace {
@@ -90,13 +92,239 @@ void flushRun(Bytes& out, int32_t count, uint8_t base, int32_t span, bool down) 
 }
 
 const uint8_t kSecTop = 0x86, kSecBottom = 0x05;
+// Lead byte of the lowest primary (U+FFFE's, which separates merged fields); it sorts below
+// every variable primary and is never shifted.
+const uint8_t kMergePrimaryLead = 0x02;
 const int32_t kSecRun = 64;
 
 }  // namespace
 
+namespace {
+
+// CEs from the collation element iterator.
+struct IteratorSource {
+    collIterate s;
+    IteratorSource(const UCollator* coll, const UChar* text, int32_t length, bool normalized, UErrorCode* status) {
+        uprv_init_collIterate(coll, text, length, &s, status);
+        if (normalized) s.flags &= (uint8_t)~UCOL_ITER_NORM;
+    }
+    ~IteratorSource() { uprv_free_collIterate_buffers(&s); }
+    uint32_t next(const UCollator* coll, UErrorCode* status) { return ucol_getNextCE(coll, &s, status); }
+    bool wasHiragana() const { return (s.flags & UCOL_WAS_HIRAGANA) != 0; }
+};
+
+// CEs of Latin-1 text from the collator's table of each unit's CEs (ucol_imp.h): the same CEs
+// the iterator gives, without its set-up.
+struct LatinOneSource {
+    const uint32_t* table;
+    const UChar* p;
+    const UChar* limit;
+    const uint32_t* ces = nullptr;
+    int32_t left = 0;
+    uint32_t next(const UCollator*, UErrorCode*) {
+        for (;;) {
+            if (left > 0) {
+                uint32_t ce = *ces++;
+                --left;
+                if (ce != 0) return ce;
+                left = 0;
+                continue;
+            }
+            if (p == limit) return UCOL_NO_MORE_CES;
+            ces = table + UCOL_LATIN_ONE_CES_PER_UNIT * *p++;
+            left = UCOL_LATIN_ONE_CES_PER_UNIT;
+        }
+    }
+    bool wasHiragana() const { return false; }
+};
+
+// Whether every unit of the text has its CEs in the Latin-1 table.
+bool latinOneKeyTable(const UCollator* coll, const UChar* text, int32_t length, const uint32_t** table) {
+    const uint32_t* t = ucol_latinOneUnitCEs(coll);
+    if (t == nullptr) return false;
+    for (int32_t i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
+        UChar c = text[i];
+        if (c >= 0x100 || t[UCOL_LATIN_ONE_CES_PER_UNIT * c] == UCOL_NOT_FOUND) return false;
+    }
+    *table = t;
+    return true;
+}
+
+}  // namespace
+
+template <typename Source>
+static void buildKey(const UCollator* coll, Source& s, const UChar* text, int32_t textLength, Bytes& key,
+                     UErrorCode* status);
+
+// Runs of common weights into a plain array (as flushRun does into a Bytes).
+static inline uint8_t* flushRunTo(uint8_t* out, int32_t count, uint8_t base, int32_t span, bool down) {
+    while (count > span) {
+        *out++ = (uint8_t)(down ? base - span : base + span);
+        count -= span;
+    }
+    *out++ = (uint8_t)(down ? base - (count - 1) : base + (count - 1));
+    return out;
+}
+
+// The key of a short Latin-1 text under the plain settings (tertiary strength, no case level, no
+// French, no shifted handling): the general builder's rules for exactly those levels, over the
+// unit CEs of the Latin-1 table, with the levels gathered in stack arrays.
+static const int32_t kSimpleMaxUnits = 64;
+struct SimpleKey {
+    static const int32_t kMaxCEs = UCOL_LATIN_ONE_CES_PER_UNIT * kSimpleMaxUnits;
+    uint8_t prim[3 * kMaxCEs], sec[kMaxCEs + 8], ter[kMaxCEs + 8];
+    int32_t np, ns, nt;
+    int32_t length() const { return np + ns + nt + 3; }
+    // Writes the first `capacity` bytes of the key at `out`.
+    void copyTo(uint8_t* out, int32_t capacity) const {
+        const uint8_t* parts[3] = {prim, sec, ter};
+        const int32_t lengths[3] = {np, ns, nt};
+        for (int32_t i = 0; i < 3 && capacity > 0; ++i) {
+            int32_t n = lengths[i] < capacity ? lengths[i] : capacity;
+            memcpy(out, parts[i], (size_t)n);
+            out += n;
+            capacity -= n;
+            if (capacity > 0) {
+                *out++ = i < 2 ? 0x01 : 0x00;
+                --capacity;
+            }
+        }
+    }
+};
+
+static void buildSimpleTertiaryKey(const UCollator* coll, const uint32_t* table, const UChar* text, int32_t length,
+                                   SimpleKey& k) {
+    uint8_t *p = k.prim, *s2 = k.sec, *t3 = k.ter;
+    const uint8_t* perm = coll->leadBytePermutationTable;
+    const uint8_t caseSwitch = coll->caseSwitch, tMask = coll->tertiaryMask, tCommon = coll->tertiaryCommon;
+    const uint8_t tAdd = coll->tertiaryAddition, tTop = coll->tertiaryTop, tBottom = coll->tertiaryBottom;
+    const int32_t tTopCount = coll->tertiaryTopCount, tBottomCount = coll->tertiaryBottomCount;
+    int32_t count2 = 0, count3 = 0;
+    uint8_t leadPrimary = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const uint32_t* ces = table + UCOL_LATIN_ONE_CES_PER_UNIT * text[i];
+        for (int32_t k = 0; k < UCOL_LATIN_ONE_CES_PER_UNIT; ++k) {
+            uint32_t ce = ces[k];
+            if (ce == 0) break;
+            bool isCont = isContinuation(ce);
+            uint8_t p1 = (uint8_t)(ce >> 24), p2 = (uint8_t)(ce >> 16);
+            uint8_t sc = (uint8_t)(ce >> 8), t = (uint8_t)ce;
+            uint8_t rawP1 = p1;
+            if (isCont) {
+                t &= 0x3F;
+            } else {
+                if (perm != nullptr && p1 != 0) p1 = perm[p1];
+                t ^= caseSwitch;
+            }
+            if (p1 != 0) {
+                if (isCont) {
+                    *p++ = p1;
+                    if (p2 != 0) *p++ = p2;
+                } else if (leadPrimary != 0 && p1 == leadPrimary) {
+                    if (p2 != 0) *p++ = p2;
+                } else {
+                    if (leadPrimary != 0) *p++ = p1 > leadPrimary ? 0xFF : 0x03;
+                    *p++ = p1;
+                    if (p2 == 0) {
+                        leadPrimary = 0;
+                    } else {
+                        *p++ = p2;
+                        leadPrimary = (rawP1 >= 0x5B && rawP1 <= 0x7A) ? p1 : 0;
+                    }
+                }
+            }
+            if (sc != 0) {
+                if (!isCont && sc == UCOL_BYTE_COMMON) {
+                    ++count2;
+                } else {
+                    if (count2 > 0) {
+                        s2 = sc > UCOL_BYTE_COMMON ? flushRunTo(s2, count2, kSecTop, kSecRun, true)
+                                                   : flushRunTo(s2, count2, kSecBottom, kSecRun, false);
+                        count2 = 0;
+                    }
+                    *s2++ = sc;
+                }
+            }
+            t &= tMask;
+            if (t != 0) {
+                if (!isCont && t == tCommon) {
+                    ++count3;
+                } else {
+                    if (t > tCommon && tCommon == UCOL_BYTE_COMMON) t = (uint8_t)(t + tAdd);
+                    else if (t <= tCommon && tCommon == 0xC5) t = (uint8_t)(t - tAdd);
+                    if (count3 > 0) {
+                        t3 = t > tCommon ? flushRunTo(t3, count3, tTop, tTopCount, true)
+                                         : flushRunTo(t3, count3, tBottom, tBottomCount, false);
+                        count3 = 0;
+                    }
+                    *t3++ = t;
+                }
+            }
+        }
+    }
+    if (count2 > 0) s2 = flushRunTo(s2, count2, kSecBottom, kSecRun, false);
+    if (count3 > 0) {
+        if (tCommon == UCOL_BYTE_COMMON) {
+            t3 = flushRunTo(t3, count3, tBottom, tBottomCount, false);
+        } else {
+            while (count3 >= tTopCount) {
+                *t3++ = (uint8_t)(tTop - tTopCount);
+                count3 -= tTopCount;
+            }
+            *t3++ = (uint8_t)(tTop - count3);
+        }
+    }
+    k.np = (int32_t)(p - k.prim);
+    k.ns = (int32_t)(s2 - k.sec);
+    k.nt = (int32_t)(t3 - k.ter);
+}
+
+static bool simpleTertiary(const UCollator* coll, int32_t length) {
+    return length <= kSimpleMaxUnits && coll->strength == COLL_TERTIARY && coll->caseLevel != COLL_ON &&
+           coll->frenchCollation != COLL_ON && coll->alternateHandling != COLL_SHIFTED;
+}
+
 // Builds the key of [source, source + length) into `key` (without offering partial results).
 static void calcSortKey(const UCollator* coll, const UChar* source, int32_t length, Bytes& key,
                         UErrorCode* status) {
+    bool compareIdent = coll->strength == COLL_IDENTICAL;
+    const uint32_t* latin = nullptr;
+    if (!compareIdent && latinOneKeyTable(coll, source, length, &latin)) {
+        if (length < 0) length = u_strlen(source);
+        if (simpleTertiary(coll, length)) {
+            SimpleKey k;
+            buildSimpleTertiaryKey(coll, latin, source, length, k);
+            uint8_t* out = key.reserve(k.length());
+            if (out != nullptr) {
+                k.copyTo(out, k.length());
+                key.advance(k.length());
+            }
+            return;
+        }
+        LatinOneSource src{latin, source, source + length};
+        buildKey(coll, src, source, length, key, status);
+        return;
+    }
+    // The identical level reads the NFD text; CEs of NFD text need no further normalisation.
+    orv::UnicodeString nfdText;
+    const UChar* text = source;
+    int32_t textLength = length;
+    if (compareIdent) {
+        const orv::Normalizer2* nfd = orv::Normalizer2::getNFDInstance(*status);
+        if (U_FAILURE(*status)) return;
+        orv::UnicodeString src(length < 0, source, length);
+        nfd->normalize(src, nfdText, *status);
+        if (U_FAILURE(*status)) return;
+        text = nfdText.getBuffer();
+        textLength = nfdText.length();
+    }
+    IteratorSource src(coll, text, textLength, compareIdent, status);
+    buildKey(coll, src, text, textLength, key, status);
+}
+
+template <typename Source>
+static void buildKey(const UCollator* coll, Source& s, const UChar* text, int32_t textLength, Bytes& key,
+                     UErrorCode* status) {
     UColAttributeValue strength = coll->strength;
     bool compareSec = strength >= COLL_SECONDARY;
     bool compareTer = strength >= COLL_TERTIARY;
@@ -121,24 +349,6 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
     }
     int32_t bottomCount4 = 0xFF - commonBot4;
 
-    // The identical level reads the NFD text; CEs of NFD text need no further normalisation.
-    orv::UnicodeString nfdText;
-    const UChar* text = source;
-    int32_t textLength = length;
-    if (compareIdent) {
-        const orv::Normalizer2* nfd = orv::Normalizer2::getNFDInstance(*status);
-        if (U_FAILURE(*status)) return;
-        orv::UnicodeString src(length < 0, source, length);
-        nfd->normalize(src, nfdText, *status);
-        if (U_FAILURE(*status)) return;
-        text = nfdText.getBuffer();
-        textLength = nfdText.length();
-    }
-
-    collIterate s;
-    uprv_init_collIterate(coll, text, textLength, &s, status);
-    if (compareIdent) s.flags &= (uint8_t)~UCOL_ITER_NORM;
-
     Bytes secondaries, cases, tertiaries, quads;
     int32_t count2 = 0, count3 = 0, count4 = 0;
     int32_t caseShift = 0;
@@ -147,7 +357,7 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
     bool wasShifted = false;
 
     for (;;) {
-        uint32_t ce = ucol_getNextCE(coll, &s, status);
+        uint32_t ce = s.next(coll, status);
         if (U_FAILURE(*status) || ce == UCOL_NO_MORE_CES) break;
         if (ce == 0) continue;
         bool isCont = isContinuation(ce);
@@ -156,11 +366,11 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
         uint8_t rawP1 = p1;
         if (isCont) {
             ter &= 0x3F;
-        } else if (perm != nullptr) {
+        } else if (perm != nullptr && p1 != 0) {
             p1 = perm[p1];
         }
 
-        if (shifted && ((!isCont && (ce >> 16) <= varTop && rawP1 != 0) || (isCont && wasShifted) ||
+        if (shifted && ((!isCont && (ce >> 16) <= varTop && rawP1 > kMergePrimaryLead) || (isCont && wasShifted) ||
                         (wasShifted && p1 == 0))) {
             if (p1 == 0) continue;
             if (compareQuad) {
@@ -274,7 +484,7 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
         }
 
         if (compareQuad && !isCont) {
-            if (doHiragana && (s.flags & UCOL_WAS_HIRAGANA) != 0) {
+            if (doHiragana && s.wasHiragana()) {
                 if (count4 > 0) {
                     flushRun(quads, count4, commonBot4, bottomCount4, false);
                     count4 = 0;
@@ -285,7 +495,6 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
             }
         }
     }
-    uprv_free_collIterate_buffers(&s);
 
     if (compareSec) {
         key.append(0x01);
@@ -351,6 +560,17 @@ static void calcSortKey(const UCollator* coll, const UChar* source, int32_t leng
 ORV_CAPI int32_t ucol_getSortKey(const UCollator* coll, const UChar* source, int32_t sourceLength,
                                  uint8_t* result, int32_t resultLength) {
     if (coll == nullptr || source == nullptr || sourceLength < -1) return 0;
+    const uint32_t* latin = nullptr;
+    if (coll->strength == COLL_TERTIARY && latinOneKeyTable(coll, source, sourceLength, &latin)) {
+        int32_t length = sourceLength < 0 ? u_strlen(source) : sourceLength;
+        if (simpleTertiary(coll, length)) {
+            // Straight into the caller's buffer.
+            SimpleKey k;
+            buildSimpleTertiaryKey(coll, latin, source, length, k);
+            if (result != nullptr && resultLength > 0) k.copyTo(result, resultLength);
+            return k.length();
+        }
+    }
     UErrorCode status = U_OK;
     Bytes key;
     calcSortKey(coll, source, sourceLength, key, &status);
@@ -462,4 +682,13 @@ ORV_CAPI int32_t ucol_mergeSortkeys(const uint8_t* src1, int32_t src1Length, con
         }
     }
     return (int32_t)(p - dest);
+}
+
+ORV_CAPI int32_t ucol_keyHashCode(const uint8_t* key, int32_t length) {
+    if (key == nullptr || length <= 0) return 1;
+    // The bytes before the terminator (a key holds no other zero byte).
+    int32_t n = 0;
+    while (n < length && key[n] != 0) ++n;
+    int32_t hash = n == 0 ? 1 : uhash_hashCharsN((const char*)key, n);
+    return hash == 0 ? 1 : hash;
 }

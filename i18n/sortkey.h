@@ -41,4 +41,17 @@ ORV_CAPI int32_t ucol_getBound(const uint8_t* source, int32_t sourceLength, UCol
 ORV_CAPI int32_t ucol_mergeSortkeys(const uint8_t* src1, int32_t src1Length, const uint8_t* src2,
                                     int32_t src2Length, uint8_t* dest, int32_t destCapacity);
 
+/**
+ * The next at most `count` bytes of the uncompressed key of the text of `iter` (read from its
+ * start; same levels as the full key, without compression, so keys made this way compare as
+ * their texts do). `state` is zero for a new key and carries the position between calls.
+ * Returns the number of bytes written; fewer than `count` means the key is complete, and the
+ * rest of `dest` is then zero. A state that this key cannot have is U_ERR_INDEX_OUT_OF_BOUNDS.
+ */
+ORV_CAPI int32_t ucol_nextSortKeyPart(const UCollator* coll, UCharIterator* iter, uint32_t state[2], uint8_t* dest,
+                                      int32_t count, UErrorCode* status);
+
+/** The hash of a key of `length` bytes (the CollationKey hash; never 0, 1 for an empty key). */
+ORV_CAPI int32_t ucol_keyHashCode(const uint8_t* key, int32_t length);
+
 #endif

@@ -455,9 +455,13 @@ ORV_CAPI void ucol_updateInternalState(UCollator* coll, UErrorCode* status) {
         coll->tertiaryTop = 0x45;
         coll->tertiaryBottom = 0x05;
     }
-    int32_t range = coll->tertiaryTop - 6;
+    // The run bytes share the span between bottom and top, two thirds for runs before heavier
+    // weights. (Counting from 6 instead of the bottom, as for the other settings, would let the
+    // upper-first runs reach into the real weights above 0xC5 and below 0x86.)
+    int32_t range = coll->tertiaryTop - coll->tertiaryBottom - 1;
     coll->tertiaryTopCount = (uint8_t)(int32_t)(range * 0.667);
     coll->tertiaryBottomCount = (uint8_t)(range - coll->tertiaryTopCount);
+    ucol_updateLatinOneTable(coll, status);
 }
 
 ORV_CAPI UCollator* ucol_initFromBinary(const uint8_t* bin, int32_t length, const UCollator* base,
@@ -1885,76 +1889,4 @@ ORV_CAPI uint32_t ucol_getFirstCE(const UCollator* coll, UChar u, UErrorCode* st
     collIterate s;
     uprv_init_collIterate(coll, &u, 1, &s, status);
     return ucol_getNextCE(coll, &s, status);
-}
-
-/* ---- comparison ------------------------------------------------------------------------------ */
-
-namespace {
-
-// Compares the keys of the two texts; keys up to 256 bytes stay on the stack.
-int32_t compareUsingSortKeys(const UCollator* coll, const UChar* s, int32_t sLen, const UChar* t,
-                             int32_t tLen) {
-    uint8_t sBuf[256], tBuf[256];
-    uint8_t* sKey = sBuf;
-    uint8_t* tKey = tBuf;
-    int32_t sCap = (int32_t)sizeof(sBuf), tCap = (int32_t)sizeof(tBuf);
-    UErrorCode status = U_OK;
-    ucol_getSortKeyWithAllocation(coll, s, sLen, &sKey, &sCap, &status);
-    ucol_getSortKeyWithAllocation(coll, t, tLen, &tKey, &tCap, &status);
-    int32_t result = 0;
-    if (U_SUCCESS(status)) {
-        int r = strcmp((const char*)sKey, (const char*)tKey);
-        result = r < 0 ? COLL_LESS : r > 0 ? COLL_GREATER : COLL_EQUAL;
-    }
-    if (sKey != sBuf) uprv_free(sKey);
-    if (tKey != tBuf) uprv_free(tKey);
-    return result;
-}
-
-}  // namespace
-
-ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
-                                       const UChar* target, int32_t targetLength) {
-    if (coll == nullptr || source == nullptr || target == nullptr || sourceLength < -1 || targetLength < -1) {
-        return COLL_EQUAL;
-    }
-    if (source == target && sourceLength == targetLength) return COLL_EQUAL;
-    // Skip the identical prefix by plain unit comparison.
-    int32_t n = 0;
-    for (;;) {
-        bool sEnd = sourceLength >= 0 ? n >= sourceLength : source[n] == 0;
-        bool tEnd = targetLength >= 0 ? n >= targetLength : target[n] == 0;
-        if (sEnd && tEnd) return COLL_EQUAL;
-        if (sEnd || tEnd || source[n] != target[n]) {
-            // Restart at a safe unit so that a contraction or a combining sequence the prefix
-            // split is seen whole.
-            bool sUnsafe = !sEnd && ucol_unsafeCP(source[n], coll);
-            bool tUnsafe = !tEnd && ucol_unsafeCP(target[n], coll);
-            if (n > 0 && (sUnsafe || tUnsafe)) {
-                do {
-                    --n;
-                } while (n > 0 && ucol_unsafeCP(source[n], coll));
-            }
-            break;
-        }
-        ++n;
-    }
-    if (sourceLength >= 0) sourceLength -= n;
-    if (targetLength >= 0) targetLength -= n;
-    return (UCollationResult)compareUsingSortKeys(coll, source + n, sourceLength, target + n, targetLength);
-}
-
-ORV_CAPI UBool ucol_greater(const UCollator* coll, const UChar* source, int32_t sourceLength,
-                            const UChar* target, int32_t targetLength) {
-    return ucol_strcoll(coll, source, sourceLength, target, targetLength) == COLL_GREATER;
-}
-
-ORV_CAPI UBool ucol_greaterOrEqual(const UCollator* coll, const UChar* source, int32_t sourceLength,
-                                   const UChar* target, int32_t targetLength) {
-    return ucol_strcoll(coll, source, sourceLength, target, targetLength) != COLL_LESS;
-}
-
-ORV_CAPI UBool ucol_equal(const UCollator* coll, const UChar* source, int32_t sourceLength,
-                          const UChar* target, int32_t targetLength) {
-    return ucol_strcoll(coll, source, sourceLength, target, targetLength) == COLL_EQUAL;
 }

@@ -9,6 +9,10 @@
 #ifndef UCOL_H
 #define UCOL_H
 
+#include "uiter.h"
+#include "uenum.h"
+#include "ulocdatatype.h"
+#include "putil.h"
 #include "utypes.h"
 
 /** An opened collator. */
@@ -28,7 +32,11 @@ typedef enum UColAttributeValue {
     COLL_SHIFTED = 20,
     COLL_NON_IGNORABLE = 21,
     COLL_LOWER_FIRST = 24,
-    COLL_UPPER_FIRST = 25
+    COLL_UPPER_FIRST = 25,
+    /* Not values: they make every int32_t a value of the type, so that a caller's unknown value
+       is read as it is and rejected rather than being undefined. */
+    COLL_ATTRIBUTE_VALUE_RANGE_BEGIN = -0x7FFFFFFF - 1,
+    COLL_ATTRIBUTE_VALUE_RANGE_END = 0x7FFFFFFF
 } UColAttributeValue;
 
 typedef UColAttributeValue UCollationStrength;
@@ -42,7 +50,10 @@ typedef enum UColAttribute {
     COLL_STRENGTH = 5,
     COLL_HIRAGANA_QUATERNARY = 6,
     COLL_NUMERIC_COLLATION = 7,
-    COLL_ATTRIBUTE_COUNT = 8
+    COLL_ATTRIBUTE_COUNT = 8,
+    /* Not attributes: as for UColAttributeValue. */
+    COLL_ATTRIBUTE_RANGE_BEGIN = -0x7FFFFFFF - 1,
+    COLL_ATTRIBUTE_RANGE_END = 0x7FFFFFFF
 } UColAttribute;
 
 /** Reorder codes of the special groups (beside the script codes of uscript.h). */
@@ -73,6 +84,112 @@ ORV_CAPI UCollator* ucol_openBinary(const uint8_t* bin, int32_t length, const UC
 
 /** Closes a collator and frees what it owns; NULL is ignored. */
 ORV_CAPI void ucol_close(UCollator* coll);
+
+/**
+ * Opens the collator of a locale: a registered one when the registry has one for it, else the
+ * locale's collation data. The keyword "collation" (or -u-co-) picks the type; without it the
+ * locale's default type. Warnings: U_WARN_USING_FALLBACK (a parent's data), U_WARN_USING_DEFAULT
+ * (the root's, or a type that no bundle has), U_WARN_DIFFERENT_UCA_VERSION (a prebuilt image of
+ * another root, rebuilt from its rules). NULL means the default locale.
+ */
+ORV_CAPI UCollator* ucol_open(const char* loc, UErrorCode* status);
+/** Opens from the locale's collation data only, without asking the registry. */
+ORV_CAPI UCollator* ucol_open_internal(const char* loc, UErrorCode* status);
+
+/**
+ * A copy of the collator, in `stackBuffer` of *pBufferSize bytes when it fits (the buffer is
+ * moved up to an 8-byte boundary first), else on the heap with U_WARN_SAFECLONE_ALLOCATED. A
+ * size of 0 or less with a buffer only stores the size needed and returns NULL. Close the clone
+ * with ucol_close (which frees only what it allocated). A NULL status gives NULL; a NULL
+ * source, or a buffer without a size, is U_ERR_ILLEGAL_ARGUMENT.
+ */
+ORV_CAPI UCollator* ucol_safeClone(const UCollator* coll, void* stackBuffer, int32_t* pBufferSize,
+                                   UErrorCode* status);
+/** A buffer of this many bytes holds the safe clone of any collator opened from the data. */
+#define COLL_SAFECLONE_BUFFERSIZE 1024
+
+/** The image of ucol_cloneBinary in a new heap block (uprv_free), with its length. */
+ORV_CAPI uint8_t* ucol_cloneRuleData(const UCollator* coll, int32_t* length, UErrorCode* status);
+
+/** -1 while the attribute is at its default, else its value (as ucol_getAttribute). */
+ORV_CAPI UColAttributeValue ucol_getAttributeOrDefault(const UCollator* coll, UColAttribute attr,
+                                                       UErrorCode* status);
+ORV_CAPI UCollationStrength ucol_getStrength(const UCollator* coll);
+ORV_CAPI void ucol_setStrength(UCollator* coll, UCollationStrength strength);
+
+/**
+ * Variable top. ucol_setVariableTop takes a text (length -1: NUL-terminated) that must give
+ * exactly one CE (U_ERR_CE_NOT_FOUND otherwise, U_ERR_PRIMARY_TOO_LONG when its primary needs a
+ * continuation); returns the CE's primary half (CE & 0xFFFF0000). ucol_getVariableTop gives the
+ * same form, ucol_restoreVariableTop sets it from it.
+ */
+ORV_CAPI uint32_t ucol_setVariableTop(UCollator* coll, const UChar* varTop, int32_t len, UErrorCode* status);
+ORV_CAPI uint32_t ucol_getVariableTop(const UCollator* coll, UErrorCode* status);
+ORV_CAPI void ucol_restoreVariableTop(UCollator* coll, const uint32_t varTop, UErrorCode* status);
+
+/**
+ * Script reordering: script codes, the groups COLL_REORDER_CODE_SPACE..DIGIT, and
+ * COLL_REORDER_CODE_OTHERS (all other scripts: alone it removes reordering, in a list the codes
+ * after it go to the top). COLL_REORDER_CODE_DEFAULT alone restores the locale's reordering.
+ * An invalid list is U_ERR_ILLEGAL_ARGUMENT and leaves no reordering.
+ */
+ORV_CAPI void ucol_setReorderCodes(UCollator* coll, const int32_t* reorderCodes, int32_t reorderCodesLength,
+                                   UErrorCode* status);
+/** The current codes; returns their count (a capacity below it is U_ERR_BUFFER_OVERFLOW). */
+ORV_CAPI int32_t ucol_getReorderCodes(const UCollator* coll, int32_t* dest, int32_t destCapacity,
+                                      UErrorCode* status);
+/** The codes that the root order moves together with `reorderCode` (itself included), ascending. */
+ORV_CAPI int32_t ucol_getEquivalentReorderCodes(int32_t reorderCode, int32_t* dest, int32_t destCapacity,
+                                                UErrorCode* status);
+
+/** Which rules ucol_getRulesEx writes. */
+typedef enum UColRuleOption { COLL_TAILORING_ONLY = 0, COLL_FULL_RULES = 1 } UColRuleOption;
+
+/** The tailoring rules (never NULL; "" when there are none); *length their length. */
+ORV_CAPI const UChar* ucol_getRules(const UCollator* coll, int32_t* length);
+/**
+ * The tailoring rules, or with COLL_FULL_RULES the root rules followed by them, into `buffer`
+ * (C buffer rules). Returns the full length.
+ */
+ORV_CAPI int32_t ucol_getRulesEx(const UCollator* coll, UColRuleOption delta, UChar* buffer, int32_t bufferLen);
+
+/** The actual, valid or requested locale (ULOC_REQUESTED_LOCALE); NULL when not known. */
+ORV_CAPI const char* ucol_getLocaleByType(const UCollator* coll, ULocDataLocaleType type, UErrorCode* status);
+ORV_CAPI const char* ucol_getLocale(const UCollator* coll, ULocDataLocaleType type, UErrorCode* status);
+/** Adopts three uprv_malloc'd strings (or NULL) as the collator's locales, freeing the old ones. */
+ORV_CAPI void ucol_setReqValidLocales(UCollator* coll, char* requestedLocaleToAdopt, char* validLocaleToAdopt,
+                                      char* actualLocaleToAdopt);
+
+/** Locales with collation data (the package's installed list), and their enumeration. */
+ORV_CAPI int32_t ucol_countAvailable(void);
+ORV_CAPI const char* ucol_getAvailable(int32_t localeIndex);
+ORV_CAPI UEnumeration* ucol_openAvailableLocales(UErrorCode* status);
+/** The keywords a collator locale takes: "collation". */
+ORV_CAPI UEnumeration* ucol_getKeywords(UErrorCode* status);
+/** Every collation type of the data (for "collation"; any other keyword is U_ERR_ILLEGAL_ARGUMENT). */
+ORV_CAPI UEnumeration* ucol_getKeywordValues(const char* keyword, UErrorCode* status);
+/** The types a locale has along its parents: its default first, then the others. */
+ORV_CAPI UEnumeration* ucol_getKeywordValuesForLocale(const char* key, const char* locale, UBool commonlyUsed,
+                                                      UErrorCode* status);
+/** The locale whose collation `locale` really uses (see ures_getFunctionalEquivalent). */
+ORV_CAPI int32_t ucol_getFunctionalEquivalent(char* result, int32_t resultCapacity, const char* keyword,
+                                              const char* locale, UBool* isAvailable, UErrorCode* status);
+/** The name of objLoc in dispLoc (through the registry when one exists). */
+ORV_CAPI int32_t ucol_getDisplayName(const char* objLoc, const char* dispLoc, UChar* result,
+                                     int32_t resultLength, UErrorCode* status);
+
+/**
+ * Versions: ucol_getVersion gives the builder, the tailoring's rules version and the root's
+ * version; ucol_getUCAVersion the root order's version (untouched without a root fallback).
+ */
+ORV_CAPI void ucol_getVersion(const UCollator* coll, UVersionInfo info);
+ORV_CAPI void ucol_getUCAVersion(const UCollator* coll, UVersionInfo info);
+
+/** True when two collators order every text alike (same attributes, reordering and tables). */
+ORV_CAPI UBool ucol_equals(const UCollator* source, const UCollator* target);
+
+/** Whether the collator maps `u` otherwise than the root does (false for the root itself). */
+ORV_CAPI UBool ucol_isTailored(const UCollator* coll, const UChar u, UErrorCode* status);
 
 /**
  * Writes the collator's image: the whole image when the collator has data of its own, else a
@@ -119,6 +236,18 @@ typedef enum UCollationResult { COLL_LESS = -1, COLL_EQUAL = 0, COLL_GREATER = 1
  */
 ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
                                        const UChar* target, int32_t targetLength);
+/**
+ * Compares the texts of two iterators (each read from its start). A NULL collator or iterator is
+ * U_ERR_ILLEGAL_ARGUMENT; a failure (also an allocation failure inside) gives COLL_EQUAL.
+ */
+ORV_CAPI UCollationResult ucol_strcollIter(const UCollator* coll, UCharIterator* sIter, UCharIterator* tIter,
+                                           UErrorCode* status);
+/**
+ * Compares two UTF-8 texts (lengths in bytes, -1: NUL-terminated; ill-formed sequences read as
+ * U+FFFD) as ucol_strcollIter does. NULL with a non-zero length is U_ERR_ILLEGAL_ARGUMENT.
+ */
+ORV_CAPI UCollationResult ucol_strcollUTF8(const UCollator* coll, const char* source, int32_t sourceLength,
+                                           const char* target, int32_t targetLength, UErrorCode* status);
 ORV_CAPI UBool ucol_greater(const UCollator* coll, const UChar* source, int32_t sourceLength,
                             const UChar* target, int32_t targetLength);
 ORV_CAPI UBool ucol_greaterOrEqual(const UCollator* coll, const UChar* source, int32_t sourceLength,

@@ -280,6 +280,19 @@ struct UCollator {
     uint8_t* leadBytePermutationTable;
 };
 
+/**
+ * The Latin-1 table (latinOneCEs, made by ucol_updateLatinOneTable): three rows of
+ * latinOneTableLen words packing each unit's primary, secondary and tertiary weight bytes for
+ * the comparison's fast path (valid while latinOneUse is set), then for each unit
+ * U+0000-U+00FF its CEs, UCOL_LATIN_ONE_CES_PER_UNIT words padded with 0, or UCOL_NOT_FOUND
+ * first when they depend on the text around the unit (contractions, prefixes, numeric digits)
+ * or do not fit. The CEs are those the iterator gives for the unit under the current attributes.
+ */
+#define UCOL_LATIN_ONE_CES_PER_UNIT 4
+static inline const uint32_t* ucol_latinOneUnitCEs(const UCollator* coll) {
+    return coll->latinOneCEs == NULL ? NULL : coll->latinOneCEs + 3 * coll->latinOneTableLen;
+}
+
 /** The root constants of a root image (NULL when the image has none). */
 static inline const UCAConstants* ucol_getRootConstants(const UCollator* coll) {
     if (coll == NULL || coll->image == NULL || coll->image->rootConstantsOffset == 0) return NULL;
@@ -406,6 +419,8 @@ ORV_CAPI void uprv_init_collIterateFromIterator(const UCollator* collator, UChar
 /** A new heap iteration state (U_ERR_MEMORY_ALLOCATION on failure). */
 ORV_CAPI collIterate* uprv_new_collIterate(UErrorCode* status);
 ORV_CAPI void uprv_delete_collIterate(collIterate* s);
+/** Frees the processed-element reader of a UCollationElements (NULL does nothing). */
+ORV_CAPI void uprv_delete_pce(void* pce);
 /** Frees the heap buffers of a state that lives in caller storage. */
 ORV_CAPI void uprv_free_collIterate_buffers(collIterate* s);
 /** True when `s` has nothing left to read (neither text nor buffered CEs). */
@@ -427,6 +442,15 @@ ORV_CAPI UCollator* ucol_initFromBinary(const uint8_t* bin, int32_t length, cons
 ORV_CAPI void ucol_setOptionsFromHeader(UCollator* result, UColOptionSet* opts, UErrorCode* status);
 /** Recomputes what the attributes imply (tertiary constants, fast paths). */
 ORV_CAPI void ucol_updateInternalState(UCollator* coll, UErrorCode* status);
+/**
+ * Rebuilds the Latin-1 table (see ucol_latinOneUnitCEs) and sets latinOneUse when the
+ * attributes allow the comparison's fast path. Part of ucol_updateInternalState; a clone must
+ * not share the table (ucol_close frees it). Never fails: without the table the general paths
+ * serve.
+ */
+ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status);
+/** Rebuilds the lead-byte permutation from the current reorder codes. */
+ORV_CAPI void ucol_buildPermutationTable(UCollator* coll, UErrorCode* status);
 
 /** The shared root collator, loaded on first use (never freed by callers). */
 ORV_CAPI UCollator* ucol_initUCA(UErrorCode* status);

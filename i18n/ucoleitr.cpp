@@ -49,7 +49,7 @@ ORV_CAPI UCollationElements* ucol_openElements(const UCollator* coll, const UCha
 ORV_CAPI void ucol_closeElements(UCollationElements* elems) {
     if (elems == nullptr) return;
     if (elems->isWritable) uprv_free(const_cast<UChar*>(elems->iteratordata_.string));
-    uprv_free(elems->pce);
+    uprv_delete_pce(elems->pce);
     elems->~UCollationElements();
     uprv_free(elems);
 }

@@ -34,4 +34,23 @@ ORV_CAPI int32_t ucol_tertiaryOrder(int32_t order);
 /** Han and Hangul take root or implicit weights whatever the collator maps. */
 ORV_CAPI void ucol_forceHanImplicit(UCollationElements* elems, UErrorCode* status);
 
+/*
+ * Processed collation elements (string search): 64-bit elements that carry every level the
+ * collator compares -- primary (bits 63-48), secondary (47-32, 0 at primary strength), tertiary
+ * byte (31-16, 0 below tertiary strength) and quaternary (15-0: 0 below quaternary strength,
+ * 0xFFFF for a non-shifted element, the primary for a shifted one) -- with the source range
+ * [low, high) each came from. Elements equal to 0 are skipped. The end of the text is
+ * COLL_PROCESSED_NULLORDER (range -1, -1 backwards).
+ */
+#define COLL_PROCESSED_NULLORDER ((int64_t)0x7FFFFFFFFFFFFFFFLL)
+
+/** Makes (or empties) the processed-element reader of `elems`; the search code calls it on open. */
+ORV_CAPI void uprv_init_pce(const UCollationElements* elems);
+/** The next processed element; `ixLow`/`ixHigh` (either may be NULL) get its source range. */
+ORV_CAPI int64_t ucol_nextProcessed(UCollationElements* elems, int32_t* ixLow, int32_t* ixHigh,
+                                    UErrorCode* status);
+/** The previous processed element; right after opening or a reset it starts from the end. */
+ORV_CAPI int64_t ucol_previousProcessed(UCollationElements* elems, int32_t* ixLow, int32_t* ixHigh,
+                                        UErrorCode* status);
+
 #endif

@@ -10,6 +10,8 @@ Keys written:
                                    milliseconds (86400000: the end of that day); one entry for
                                    "001" and for every region that differs in any of them
     calendarPreferenceData/REGION  the calendar types in order of preference ("001" included)
+    calendarData/japanese/eras     IntVector of (year, month 1-12, day) per Japanese era, oldest
+                                   first: the Gregorian date on which the era begins
 
 Other domains add their own tables to the same bundle through supplemental_tree(): the
 function takes the tables to merge so that one stage writes the file.
@@ -69,12 +71,37 @@ def calendar_preference_tree(cldr):
     return tree
 
 
+def japanese_eras(cldr):
+    root = cldr.supplemental("supplementalData")
+    eras = {}
+    for cal in root.iterfind("calendarData/calendar"):
+        if cal.get("type") != "japanese":
+            continue
+        for era in cal.iterfind("eras/era"):
+            start = era.get("start")
+            if start is None or era.get("alt"):
+                continue
+            y, m, d = (int(p) for p in start.split("-"))
+            if not (1 <= m <= 12 and 1 <= d <= 31 and 1 <= y <= 65535):
+                raise cldr_reader.CldrError(f"japanese era {era.get('type')}: bad start {start}")
+            eras[int(era.get("type"))] = (y, m, d)
+    if not eras or sorted(eras) != list(range(len(eras))):
+        raise cldr_reader.CldrError("calendarData: japanese eras missing or not numbered 0..n-1")
+    flat = []
+    for i in range(len(eras)):
+        if i and eras[i] <= eras[i - 1]:
+            raise cldr_reader.CldrError(f"japanese era {i} does not start after era {i - 1}")
+        flat.extend(eras[i])
+    return flat
+
+
 def supplemental_tree(cldr, extra=None):
     import bundle
 
     tree = {
         "weekData": {r: bundle.IntVector(v) for r, v in week_data_tree(cldr).items()},
         "calendarPreferenceData": calendar_preference_tree(cldr),
+        "calendarData": {"japanese": {"eras": bundle.IntVector(japanese_eras(cldr))}},
     }
     for key, value in (extra or {}).items():
         if key in tree:
@@ -99,7 +126,8 @@ def main(argv):
         sys.exit(f"cldr_calendar: {e}")
     bundle.write_bundle(argv[1], tree)
     summary = (f"cldr_calendar: weekData for {len(tree['weekData'])} regions, calendar preferences for "
-               f"{len(tree['calendarPreferenceData'])}, from CLDR {cldr.version}")
+               f"{len(tree['calendarPreferenceData'])}, "
+               f"{len(tree['calendarData']['japanese']['eras'].values) // 3} Japanese eras, from CLDR {cldr.version}")
     stamp = option("--stamp")
     if stamp:
         with open(stamp, "w", encoding="utf-8") as f:

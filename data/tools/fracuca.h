@@ -13,7 +13,15 @@
 //                    the continuation ((primary & 0xFFFF) << 16) | 0xC0
 //   [U+XXXX, t]      the same with tertiary t
 //   [U+XXXX, s, t]   the same with secondary s and tertiary t
-// A mapping line is "CHARS; CES" or "PREFIX | CHARS; CES", code points in hex.
+// A mapping line is "CHARS; CES" or "PREFIX | CHARS; CES", code points in hex. The root maps
+// every line except the homeless entries (isHomeless), whose weights only the inverse table keeps.
+//
+// One change to the file's weights (SecondaryMap): the sort keys write a run of common (0x05)
+// secondaries as one byte in 0x05-0x86, and the tailoring builder gives new secondaries only
+// above 0x86, so a secondary lead byte in 0x06-0x86 would compare against run bytes as if it
+// were one. The file has such secondaries (U+00F0's 0x70, U+0332's 0x82, ...); every secondary
+// lead byte above the common weight is moved to the smallest unused byte at or above both its
+// own value and 0x87, which keeps their order. Second bytes of two-byte secondaries stay.
 #ifndef FRACUCA_H
 #define FRACUCA_H
 
@@ -187,6 +195,55 @@ inline bool parseCEList(const std::string& text, std::vector<uint32_t>& out, std
         return false;
     }
     return true;
+}
+
+// Moves the secondary lead bytes above the run-length range of the sort keys (see the top).
+// note() every CE list of the file first, then finish(), then apply() to each list.
+class SecondaryMap {
+public:
+    SecondaryMap() {
+        for (int i = 0; i < 256; ++i) {
+            to_[i] = (uint8_t)i;
+            used_[i] = false;
+        }
+    }
+    void note(const std::vector<uint32_t>& ces) {
+        for (uint32_t ce : ces) {
+            if (!isContinuation(ce)) used_[(ce >> 8) & 0xFF] = true;
+        }
+    }
+    bool finish(std::string& error) {
+        int next = 0x87;
+        for (int s = UCOL_BYTE_COMMON + 1; s < 256; ++s) {
+            if (!used_[s]) continue;
+            int to = s > next ? s : next;
+            if (to > 0xFF) {
+                error = "too many secondary weights to keep above the common-run bytes";
+                return false;
+            }
+            to_[s] = (uint8_t)to;
+            next = to + 1;
+        }
+        return true;
+    }
+    void apply(std::vector<uint32_t>& ces) const {
+        for (uint32_t& ce : ces) {
+            if (!isContinuation(ce)) ce = (ce & ~0xFF00u) | ((uint32_t)to_[(ce >> 8) & 0xFF] << 8);
+        }
+    }
+
+private:
+    uint8_t to_[256];
+    bool used_[256];
+};
+
+// The file's "homeless" entries: U+FDD0 followed by a letter, mapped to weights without a
+// primary that occur only inside expansions. They are listed so that the inverse table knows
+// those weights; as mappings they would make U+FDD0 + A sort like a combining mark, which the
+// text "U+FDD0 A" must not.
+inline bool isHomeless(const Mapping& m) {
+    return m.prefix.empty() && m.chars.size() == 2 && m.chars[0] == 0xFDD0 && !m.ces.empty() &&
+           (m.ces[0] & UCOL_PRIMARYMASK) == 0;
 }
 
 // A mapping line without its comment. Returns false with an error for a malformed line.

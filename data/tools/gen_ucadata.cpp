@@ -7,7 +7,8 @@
 // Usage: gen_ucadata FractionalUCA.txt OUT_DIR
 //
 // The mappings go through the library's own table construction (ucol_elm.h); fracuca.h says
-// how the file's weights become CEs. The root table maps what the file lists; every other
+// how the file's weights become CEs. The root table maps what the file lists (less its
+// homeless entries, which only the inverse table keeps); every other
 // code point reads the implicit tag (its weight is computed from the code point), lead
 // surrogates the lead-surrogate tag, Hangul syllables the Hangul tag (decomposed into jamo at
 // run time) and lone trail surrogates the trail-surrogate tag. Appended to the assembled image:
@@ -274,6 +275,13 @@ int main(int argc, char** argv) {
     }
     if (!haveVersion) fail("no [UCA version] line");
     if (mappings.empty()) fail("no mappings");
+    fracuca::SecondaryMap secondaries;
+    for (const fracuca::Mapping& m : mappings) secondaries.note(m.ces);
+    {
+        std::string error;
+        if (!secondaries.finish(error)) fail(error);
+    }
+    for (fracuca::Mapping& m : mappings) secondaries.apply(m.ces);
     // Han: the implicit lead bytes.
     for (int32_t byte : implicitBytes) {
         codeToBytes[USCRIPT_HAN].insert(byte);
@@ -302,6 +310,7 @@ int main(int argc, char** argv) {
         fail("trie full");
     }
     for (const fracuca::Mapping& m : mappings) {
+        if (fracuca::isHomeless(m)) continue;
         UCAElements el;
         memset(&el, 0, sizeof el);
         if (m.chars.size() > UCOL_ELM_MAX_UNITS || m.prefix.size() > UCOL_ELM_MAX_UNITS || m.ces.size() > UCOL_ELM_MAX_UNITS) {
@@ -346,6 +355,7 @@ int main(int argc, char** argv) {
         if (c == constants.end() || !fracuca::parseCEList(c->second, ces, error) || ces.size() > 2) {
             fail(std::string("missing or malformed boundary: ") + kPairs[i] + " " + error);
         }
+        secondaries.apply(ces);
         rootConstants.pairs[i][0] = ces[0];
         rootConstants.pairs[i][1] = ces.size() > 1 ? ces[1] : 0;
     }
@@ -361,6 +371,7 @@ int main(int argc, char** argv) {
     std::vector<uint16_t> contractions;
     int32_t contractionCount = 0;
     for (const fracuca::Mapping& m : mappings) {
+        if (fracuca::isHomeless(m)) continue;
         if (!m.prefix.empty()) {
             if (m.prefix.size() != 1 || m.chars.size() != 1) continue;
             contractions.insert(contractions.end(), {m.chars[0], 0, m.prefix[0]});

@@ -1,5 +1,6 @@
 // The root table against its source: every mapping of CLDR's FractionalUCA.txt, iterated on its
-// own, yields exactly the CEs the file lists (forwards, and the same backwards).
+// own, yields exactly the CEs the file lists (forwards, and the same backwards), with the
+// secondary lead bytes moved as the generator moves them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,9 +31,21 @@ TEST(FractionalUCA, EveryMappingYieldsItsCEs) {
     UErrorCode status = U_OK;
     const UCollator* root = ucol_initUCA(&status);
     ASSERT_EQ(status, U_OK) << u_errorName(status);
-    std::ifstream in(std::string(ORV_CLDR_DIR) + "/common/uca/FractionalUCA.txt");
+    const std::string path = std::string(ORV_CLDR_DIR) + "/common/uca/FractionalUCA.txt";
+    std::ifstream in(path);
     ASSERT_TRUE(in.good());
     std::string line;
+    fracuca::SecondaryMap secondaries;
+    while (std::getline(in, line)) {
+        std::string text = fracuca::stripComment(line);
+        fracuca::Mapping m;
+        std::string error;
+        if (!text.empty() && text[0] != '[' && fracuca::parseMapping(text, m, error)) secondaries.note(m.ces);
+    }
+    std::string mapError;
+    ASSERT_TRUE(secondaries.finish(mapError)) << mapError;
+    in.clear();
+    in.seekg(0);
     int lineNumber = 0, checked = 0, failures = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
@@ -41,6 +54,8 @@ TEST(FractionalUCA, EveryMappingYieldsItsCEs) {
         fracuca::Mapping m;
         std::string error;
         ASSERT_TRUE(fracuca::parseMapping(text, m, error)) << lineNumber << ": " << error;
+        secondaries.apply(m.ces);
+        if (fracuca::isHomeless(m)) continue;
         // A prefix is matched on the text before the characters: iterate both and skip the
         // prefix's own CEs.
         std::u16string whole = m.prefix + m.chars;

@@ -137,7 +137,7 @@ TEST(Iterate, MaxExpansion) {
     UErrorCode status = U_OK;
     UCollationElements* e = ucol_openElements(root(), nullptr, 0, &status);
     // The last CE of U+00C5 ends an expansion of two; a continuation that ends none counts 2.
-    EXPECT_GE(ucol_getMaxExpansion(e, 0x00009205), 2);
+    EXPECT_GE(ucol_getMaxExpansion(e, 0x00009805), 2);
     EXPECT_EQ(ucol_getMaxExpansion(e, 0x7F7F00C0), 2);
     EXPECT_EQ(ucol_getMaxExpansion(e, 0x2A000505), 1);
     ucol_closeElements(e);
@@ -229,7 +229,7 @@ TEST(Iterate, CollationElementIterator) {
     EXPECT_EQ((uint32_t)copy.next(status), 0x2C000505u);
     EXPECT_EQ(copy.next(status), CollationElementIterator::NULLORDER);
     it.setText(orv::UnicodeString(u"\u00C5"), status);
-    EXPECT_EQ((uint32_t)it.previous(status), 0x00009205u);
+    EXPECT_EQ((uint32_t)it.previous(status), 0x00009805u);
     EXPECT_EQ(it.getOffset(), 0);
     EXPECT_EQ(it.strengthOrder((int32_t)0x2A00059C), (int32_t)0x2A00059C);
     EXPECT_EQ(CollationElementIterator::primaryOrder((int32_t)0x2A00059C), 0x2A00);

@@ -7,6 +7,7 @@
 
 #include "support/failing_alloc.h"
 #include "decimfmt.h"
+#include "ucln_in.h"
 
 namespace {
 
@@ -50,6 +51,45 @@ TEST(OutOfMemory, DecimalFormatLifecycle) {
             EXPECT_EQ(cloneText, expectedClone) << "failing from allocation " << n;
         }
         if (refused == 0) break;  // nothing failed: every allocation has had its turn
+    }
+}
+
+// The factory, its numbering-system cache and the parser's look-alike sets, each built anew
+// under the failure: a format is made or refused, and a parse is right or refused.
+TEST(OutOfMemory, FactoryAndParsing) {
+    for (int64_t n = 1;; ++n) {
+        ASSERT_LT(n, 2000);
+        i18n_cleanup();
+        UErrorCode s = U_OK;
+        int64_t refused = 0;
+        bool parsed = false;
+        double value = 0;
+        {
+            FailingAllocations fail(n);
+            orv::NumberFormat* f = orv::NumberFormat::createInstance(Locale("de"), UNUM_DECIMAL, s);
+            if (U_SUCCESS(s)) {
+                EXPECT_NE(f, nullptr);
+                orv::Formattable result;
+                orv::ParsePosition pos(0);
+                f->parse(UnicodeString(u"-1.234.567,25 Stück"), result, pos);
+                if (pos.getErrorIndex() < 0) {
+                    EXPECT_EQ(pos.getIndex(), 13) << "failing from allocation " << n;
+                    parsed = true;
+                    value = result.getDouble(s);
+                }
+            } else {
+                EXPECT_EQ(f, nullptr);
+            }
+            delete f;
+            refused = fail.refused();
+        }
+        if (parsed) {
+            EXPECT_EQ(value, -1234567.25) << "failing from allocation " << n;
+        }
+        if (refused == 0) {
+            EXPECT_GT(n, 20);  // the factory and the parser did allocate
+            break;
+        }
     }
 }
 

@@ -1,0 +1,27 @@
+// What orv number and orv parse-number share: reading the locale option and making the
+// decimal format for a style or a pattern.
+#ifndef ORV_CLI_NUMBER_COMMON_H
+#define ORV_CLI_NUMBER_COMMON_H
+
+#include <string>
+
+#include "decimfmt.h"
+
+namespace orvcli {
+
+std::string utf8(const orv::UnicodeString& s);
+
+/** A locale ID or a BCP 47 tag into a locale ID; false when it is neither. */
+bool localeFrom(const std::string& text, std::string& id);
+
+/**
+ * The format for `style` in the locale (decimal, percent and scientific from the factory,
+ * currency from the locale's currency pattern), or for `pattern` when `usePattern`. Null with
+ * a one-line message (a pattern error with the pattern and a caret) in `problem`.
+ */
+orv::DecimalFormat* numberFormatFor(const std::string& locale, UNumberFormatStyle style, bool usePattern,
+                                    const orv::UnicodeString& pattern, std::string& problem);
+
+}  // namespace orvcli
+
+#endif
