@@ -153,21 +153,29 @@ TransliteratorRegistry::~TransliteratorRegistry() {
 
 namespace {
 
-// The name a source or target falls back to: the script it names ("ru" and "ru_RU" name
-// Cyrillic, "Grek" Greek), else the name itself. The data has rules in the root bundle only,
-// so there is no chain of locale bundles to walk before the script.
-UnicodeString fallbackName(const UnicodeString& name) {
+// The names a source or target falls back to, in order: the name, its truncations at the
+// last "_" (a locale: "ru_RU", then "ru"), then the script it names ("ru" names Cyrillic,
+// "Grek" Greek) when that is another name.
+std::vector<UnicodeString> fallbackNames(const UnicodeString& name) {
+    std::vector<UnicodeString> names{name};
+    for (int32_t cut = name.lastIndexOf(UChar(0x5F)); cut > 0; cut = names.back().lastIndexOf(UChar(0x5F))) {
+        names.push_back(UnicodeString(name, 0, cut));
+    }
     if (name.isEmpty() || name.length() > 60 || !uprv_isInvariantUString(name.getBuffer(), name.length())) {
-        return name;
+        return names;
     }
     char buffer[64];
     name.extract(0, name.length(), buffer, int32_t(sizeof(buffer)), UnicodeString::kInvariant);
     UScriptCode codes[10];
     UErrorCode ec = U_OK;
     const int32_t n = uscript_getCode(buffer, codes, 10, &ec);
-    if (U_FAILURE(ec) || n <= 0) return name;
-    const char* scriptName = uscript_getName(codes[0]);
-    return scriptName != nullptr ? UnicodeString(scriptName, -1, UnicodeString::kInvariant) : name;
+    if (U_SUCCESS(ec) && n > 0 && uscript_getName(codes[0]) != nullptr) {
+        const UnicodeString script(uscript_getName(codes[0]), -1, UnicodeString::kInvariant);
+        UBool seen = FALSE;
+        for (const UnicodeString& s : names) seen = seen || s.caseCompare(script, U_FOLD_CASE_DEFAULT) == 0;
+        if (!seen) names.push_back(script);
+    }
+    return names;
 }
 
 }  // namespace
@@ -188,8 +196,8 @@ TransliteratorEntry* TransliteratorRegistry::find(const UnicodeString& ID) {
     if (entry != nullptr) return entry;
     // Then the fallback names: with the variant first, then without it, the target's names
     // outside, the source's inside.
-    const UnicodeString sources[2] = {source, fallbackName(source)};
-    const UnicodeString targets[2] = {target, fallbackName(target)};
+    const std::vector<UnicodeString> sources = fallbackNames(source);
+    const std::vector<UnicodeString> targets = fallbackNames(target);
     for (int pass = variant.isEmpty() ? 1 : 0; pass < 2; ++pass) {
         const UnicodeString& v = pass == 0 ? variant : UnicodeString();
         for (const UnicodeString& t : targets) {
@@ -679,10 +687,16 @@ int32_t Transliterator::countAvailableIDs() {
 }
 
 const UnicodeString& Transliterator::getAvailableID(int32_t index) {
-    static const UnicodeString empty;
+    // A copy per thread: the registry's own list may change (and move) once the lock is gone.
+    thread_local UnicodeString result;
     UErrorCode status = U_OK;
     Mutex lock(&gRegistryMutex);
-    return ensureRegistry(status) ? gRegistry->getAvailableID(index) : empty;
+    if (ensureRegistry(status)) {
+        result = gRegistry->getAvailableID(index);
+    } else {
+        result.remove();
+    }
+    return result;
 }
 
 StringEnumeration* Transliterator::getAvailableIDs(UErrorCode& status) {

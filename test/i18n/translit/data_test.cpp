@@ -32,12 +32,16 @@ struct DataCase {
     const char* id;
     const char* input;
     const char* expected;
+    bool incrementalAlike = true;  // false where a later pass rewrites an earlier pass's context
 };
 
 const DataCase kCases[] = {
     {"Cyrillic-Latin", "Москва", "Moskva"},
     {"ru-Latin", "Москва", "Moskva"},          // the locale's script
     {"ru_RU-Latin", "Москва", "Moskva"},
+    // The language's own transform before the script's; its second pass turns "ь" into "ʹ"
+    // before the first pass, fed "е" later, can see the "ь" it needs.
+    {"ru_RU-ru_Latn/BGN", "Юрьев", "Yurʹyev", false},
     {"Latin-Cyrillic", "Moskva", "Москва"},
     {"Greek-Latin", "Αθήνα", "Athḗna"},
     {"Any-Latin", "Москва Αθήνα abc", "Moskva Athḗna abc"},
@@ -61,7 +65,11 @@ TEST(DataTransliterators, Table) {
         const UnicodeString input = UnicodeString::fromUTF8(c.input);
         for (int32_t i = 0; i < input.length(); ++i) t->transliterate(inc, pos, UChar32(input.charAt(i)), status);
         t->finishTransliteration(inc, pos);
-        EXPECT_EQ(c.expected, utf8(inc)) << c.id << " incrementally";
+        if (c.incrementalAlike) {
+            EXPECT_EQ(c.expected, utf8(inc)) << c.id << " incrementally";
+        } else {
+            EXPECT_NE(c.expected, utf8(inc)) << c.id << " incrementally";
+        }
     }
 }
 
