@@ -27,6 +27,7 @@
 #include "putil.h"
 #include "simpletz.h"
 #include "taiwncal.h"
+#include "ucal.h"
 #include "ucln_in.h"
 
 using namespace orv;
@@ -523,6 +524,33 @@ TEST(CalendarSystems, FactoryByKeywordAndRegion) {
         std::unique_ptr<Calendar> copy(cal->clone());
         EXPECT_STREQ(copy->getType(), c.type);
         EXPECT_TRUE(copy->isEquivalentTo(*cal));
+    }
+}
+
+TEST(CalendarSystems, CInterfaceOpensTheLocalesCalendar) {
+    const struct {
+        const char* locale;
+        UCalendarType type;
+        const char* expected;
+    } cases[] = {
+        {"he_IL@calendar=hebrew", UCAL_TRADITIONAL, "hebrew"},
+        {"he_IL@calendar=hebrew", UCAL_GREGORIAN, "gregorian"},  // the type overrides the keyword
+        {"th_TH", UCAL_DEFAULT, "buddhist"},
+        {"zh-u-ca-chinese", UCAL_DEFAULT, "chinese"},
+    };
+    for (const auto& c : cases) {
+        UErrorCode status = U_OK;
+        const UChar zone[] = {'U', 'T', 'C', 0};
+        UCalendar* cal = ucal_open(zone, -1, c.locale, c.type, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << c.locale << ": " << u_errorName(status);
+        EXPECT_STREQ(ucal_getType(cal, &status), c.expected) << c.locale;
+        ucal_setMillis(cal, 1713873600000.0, &status);  // 2024-04-23T12:00Z
+        const int32_t date = ucal_get(cal, UCAL_DATE, &status);
+        if (strcmp(c.expected, "hebrew") == 0) {
+            EXPECT_EQ(date, 15);  // 15 Nisan
+        }
+        EXPECT_TRUE(U_SUCCESS(status));
+        ucal_close(cal);
     }
 }
 
