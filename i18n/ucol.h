@@ -9,10 +9,11 @@
 #ifndef UCOL_H
 #define UCOL_H
 
-#include "uiter.h"
-#include "uenum.h"
-#include "ulocdatatype.h"
+#include "parseerr.h"
 #include "putil.h"
+#include "uenum.h"
+#include "uiter.h"
+#include "ulocdatatype.h"
 #include "utypes.h"
 
 /** An opened collator. */
@@ -254,5 +255,34 @@ ORV_CAPI UBool ucol_greaterOrEqual(const UCollator* coll, const UChar* source, i
                                    const UChar* target, int32_t targetLength);
 ORV_CAPI UBool ucol_equal(const UCollator* coll, const UChar* source, int32_t sourceLength,
                           const UChar* target, int32_t targetLength);
+
+/**
+ * Fetches the rules an [import] option names: the "Sequence" of collation `type` of `locale`
+ * (a base locale name). Returns NULL (or sets a failure) when there are none; the text must
+ * stay valid while the rules are parsed.
+ */
+typedef const UChar* UColRulesImporter(const char* context, const char* locale, const char* type,
+                                       int32_t* pLength, UErrorCode* status);
+
+/**
+ * Opens a collator from tailoring rules over the root order (length -1: NUL-terminated).
+ * `normalizationMode` is COLL_DEFAULT, COLL_OFF or COLL_ON and `strength` any strength or
+ * COLL_DEFAULT; each, unless default, overrides what the rules set. A syntax error is
+ * U_ERR_INVALID_FORMAT with its position in `parseError` (which may be NULL).
+ */
+ORV_CAPI UCollator* ucol_openRules(const UChar* rules, int32_t rulesLength, UColAttributeValue normalizationMode,
+                                   UCollationStrength strength, UParseError* parseError, UErrorCode* status);
+/** As ucol_openRules, with the function (NULL: the collation data) that [import] options call. */
+ORV_CAPI UCollator* ucol_openRulesForImport(const UChar* rules, int32_t rulesLength,
+                                            UColAttributeValue normalizationMode, UCollationStrength strength,
+                                            UParseError* parseError, UColRulesImporter* importFunc,
+                                            void* context, UErrorCode* status);
+
+/**
+ * The characters and strings the collator's rules tailor, in every canonically equivalent
+ * spelling (a set to free with uset_close). Needs a collator over the root order (else
+ * U_ERR_ILLEGAL_ARGUMENT).
+ */
+ORV_CAPI struct USet* ucol_getTailoredSet(const UCollator* coll, UErrorCode* status);
 
 #endif

@@ -7,13 +7,20 @@
 // continues a contraction or a prefix is marked unsafe, and every unit that ends one is marked
 // as a contraction end, so that iterators and comparisons know where text may not be split.
 // Contractions are added in every canonically equivalent spelling that is in FCD order, and
-// units that carry combining classes are unsafe. Canonical closure and the tail closure of
-// tailorings belong here too; they come with the tailoring builder.
+// units that carry combining classes are unsafe.
+//
+// Canonical closure works on an assembled copy of the table: every precomposed character
+// that the copy orders differently from its decomposition gets the decomposition's CEs, and
+// the tail closure adds the composed forms of tailored strings that end with a mark (a base
+// letter tailored with a mark, composed with another mark of lower class, must follow it).
 #include "ucol_elm.h"
+
+#include <vector>
 
 #include <string.h>
 
 #include "caniter.h"
+#include "ucol_tok.h"
 #include "cmemory.h"
 #include "normlzr.h"
 #include "unorm.h"
@@ -752,4 +759,281 @@ ORV_CAPI UCATableHeader* uprv_uca_assembleTable(tempUCATable* t, UErrorCode* sta
         return nullptr;
     }
     return h;
+}
+
+namespace {
+
+template <typename T>
+T* copyArray(const T* from, int32_t count, UErrorCode* status) {
+    T* to = (T*)uprv_malloc(sizeof(T) * (size_t)(count > 0 ? count : 1));
+    if (to == nullptr) {
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    if (count > 0) memcpy(to, from, sizeof(T) * (size_t)count);
+    return to;
+}
+
+// A copy of the working table that assembling may consume: everything that assembly changes
+// is copied; root, header and options are shared.
+tempUCATable* cloneTempTable(const tempUCATable* t, UErrorCode* status) {
+    if (U_FAILURE(*status)) return nullptr;
+    tempUCATable* r = (tempUCATable*)uprv_malloc(sizeof(tempUCATable));
+    if (r == nullptr) {
+        *status = U_ERR_MEMORY_ALLOCATION;
+        return nullptr;
+    }
+    memset(r, 0, sizeof *r);
+    r->image = t->image;
+    r->options = t->options;
+    r->UCA = t->UCA;
+    r->mapping = utrie_clone(nullptr, t->mapping, nullptr, 0);
+    r->expansions = (ExpansionTable*)uprv_malloc(sizeof(ExpansionTable));
+    r->maxExpansions = (MaxExpansionTable*)uprv_malloc(sizeof(MaxExpansionTable));
+    r->maxJamoExpansions = (MaxJamoExpansionTable*)uprv_malloc(sizeof(MaxJamoExpansionTable));
+    if (r->mapping == nullptr || r->expansions == nullptr || r->maxExpansions == nullptr ||
+        r->maxJamoExpansions == nullptr) {
+        *status = U_ERR_MEMORY_ALLOCATION;
+        uprv_free(r->expansions);
+        uprv_free(r->maxExpansions);
+        uprv_free(r->maxJamoExpansions);
+        r->expansions = nullptr;
+        r->maxExpansions = nullptr;
+        r->maxJamoExpansions = nullptr;
+        uprv_uca_closeTempTable(r);
+        return nullptr;
+    }
+    *r->expansions = *t->expansions;
+    r->expansions->CEs = copyArray(t->expansions->CEs, t->expansions->size, status);
+    *r->maxExpansions = *t->maxExpansions;
+    r->maxExpansions->endExpansionCE = copyArray(t->maxExpansions->endExpansionCE, t->maxExpansions->size, status);
+    r->maxExpansions->expansionCESize = copyArray(t->maxExpansions->expansionCESize, t->maxExpansions->size, status);
+    *r->maxJamoExpansions = *t->maxJamoExpansions;
+    r->maxJamoExpansions->endExpansionCE =
+        copyArray(t->maxJamoExpansions->endExpansionCE, t->maxJamoExpansions->size, status);
+    r->maxJamoExpansions->isV = copyArray(t->maxJamoExpansions->isV, t->maxJamoExpansions->size, status);
+    r->unsafeCP = copyArray(t->unsafeCP, UCOL_UNSAFECP_TABLE_SIZE, status);
+    r->contrEndCP = copyArray(t->contrEndCP, UCOL_UNSAFECP_TABLE_SIZE, status);
+    r->contractions = uprv_cnttab_clone(t->contractions, status);
+    if (r->contractions != nullptr) r->contractions->mapping = r->mapping;
+    // Assembly walks the prefix lookup; the copy gets an empty one of its own.
+    r->prefixLookup = uhash_open(uhash_hashUChars, uhash_compareUChars, nullptr, status);
+    if (U_FAILURE(*status)) {
+        uprv_uca_closeTempTable(r);
+        return nullptr;
+    }
+    return r;
+}
+
+// The CEs a collator gives a string.
+bool collectCEs(const UCollator* coll, const UChar* s, int32_t length, UCAElements* el, UErrorCode* status) {
+    collIterate it;
+    uprv_init_collIterate(coll, s, length, &it, status);
+    el->noOfCEs = 0;
+    bool fits = true;
+    while (U_SUCCESS(*status)) {
+        uint32_t ce = ucol_getNextCE(coll, &it, status);
+        if (ce == UCOL_NO_MORE_CES) break;
+        if (el->noOfCEs == UCOL_ELM_MAX_UNITS) {
+            fits = false;
+            break;
+        }
+        el->CEs[el->noOfCEs++] = ce;
+    }
+    uprv_free_collIterate_buffers(&it);
+    return fits && U_SUCCESS(*status);
+}
+
+bool setElementChars(UCAElements* el, const UChar* s, int32_t length) {
+    if (length <= 0 || length > UCOL_ELM_MAX_UNITS) return false;
+    memset(el, 0, sizeof *el);
+    u_memcpy(el->uchars, s, length);
+    el->cPoints = el->uchars;
+    el->cSize = (uint32_t)length;
+    el->prefix = el->prefixChars;
+    el->prefixSize = 0;
+    return true;
+}
+
+bool inPrefixLookup(const tempUCATable* t, const UChar* s, int32_t length) {
+    if (length <= 0 || length > UCOL_ELM_MAX_UNITS) return false;
+    UChar key[UCOL_ELM_MAX_UNITS + 1];
+    u_memcpy(key, s, length);
+    key[length] = 0;
+    return uhash_get(t->prefixLookup, key) != nullptr;
+}
+
+int32_t normalizeInto(const UChar* s, int32_t length, UNormalizationMode mode, UChar* out, int32_t capacity) {
+    UErrorCode status = U_OK;
+    int32_t n = unorm_normalize(s, length, mode, 0, out, capacity, &status);
+    return U_SUCCESS(status) && n <= capacity ? n : -1;
+}
+
+// Adds `chars` with the CEs the temporary collator gives `ces` (mapping CE as an expansion).
+void addClosureElement(tempUCATable* t, const UCollator* coll, const UChar* chars, int32_t length, const UChar* ces,
+                       int32_t cesLength, bool viaAddAnElement, UErrorCode* status) {
+    UCAElements el;
+    if (!setElementChars(&el, chars, length)) return;
+    if (!collectCEs(coll, ces, cesLength, &el, status)) return;
+    if (el.noOfCEs == 0) {
+        el.CEs[0] = 0;
+        el.noOfCEs = 1;
+    }
+    if (viaAddAnElement) {
+        uprv_uca_addAnElement(t, &el, status);
+    } else {
+        uprv_uca_setMapCE(t, &el, status);
+        finalizeAddition(t, &el, status);
+    }
+}
+
+// Composed forms of tailored strings that end with a mark: base + other mark composes, and
+// must sort like the decomposed string does with the tailored mark kept.
+void tailClosure(tempUCATable* t, UColTokenParser* src, const UCollator* tempColl, UErrorCode* status) {
+    const CombinClassTable* cm = t->cmLookup;
+    if (cm == nullptr) return;
+    const uint16_t* fcd = unorm_getFCDTrieIndex(status);
+    if (U_FAILURE(*status)) return;
+    const int32_t kBuffer = 256;
+    for (const auto& lh : src->lists) {
+        UChar base = 0, mark = 0;
+        for (UColToken* tok = lh->first; tok != nullptr && U_SUCCESS(*status); tok = tok->next) {
+            const UChar* chars = ucol_tok_chars(src, tok->source) + tok->prefix.length;
+            int32_t length = tok->source.length - tok->prefix.length;
+            for (int32_t i = 0; i < length; ++i) {
+                UChar c = chars[i];
+                if ((unorm_getFCD16(fcd, c) & 0xFF) == 0) {
+                    base = c;
+                    mark = 0;
+                } else if (base != 0 && mark == 0) {
+                    mark = c;
+                }
+            }
+            if (base == 0 || mark == 0 || length + 2 > kBuffer / 2) continue;
+            int32_t K = unorm_getFCD16(fcd, mark) & 0xFF;
+            if (K == 0) continue;
+            int32_t n = K > 0 ? cm->index[K - 1] : 0;
+            std::vector<UChar> composed;  // P
+            for (int32_t k = 0; k < n && U_SUCCESS(*status); ++k) {
+                UChar m = cm->cPoints[k];
+                UChar pair[2] = {base, m};
+                UChar x[kBuffer];
+                int32_t xl = normalizeInto(pair, 2, UNORM_NFC, x, kBuffer);
+                if (xl == 1) {
+                    composed.push_back(x[0]);
+                    // S: the characters with the last mark replaced by m; D = S + mark; C = NFC(S) + mark.
+                    UChar S[kBuffer];
+                    u_memcpy(S, chars, length);
+                    int32_t sl = length;
+                    for (int32_t j = length - 1; j > 0; --j) {
+                        if (S[j] == mark) {
+                            S[j] = m;
+                            break;
+                        }
+                    }
+                    UChar D[kBuffer], C[kBuffer];
+                    u_memcpy(D, S, sl);
+                    D[sl] = mark;
+                    int32_t dl = sl + 1;
+                    int32_t cl = normalizeInto(S, sl, UNORM_NFC, C, kBuffer - 1);
+                    if (cl < 0) continue;
+                    C[cl++] = mark;
+                    if (!inPrefixLookup(t, D, dl)) addClosureElement(t, tempColl, C, cl, D, dl, false, status);
+                    if (cl > 2 && unorm_getFCD16(fcd, C[cl - 2]) < 0x100) {
+                        UChar N[kBuffer], F[kBuffer];
+                        int32_t nl = normalizeInto(C, cl, UNORM_NFD, N, kBuffer);
+                        int32_t fl = normalizeInto(C, cl, UNORM_NFC, F, kBuffer);
+                        if (nl > 0 && fl > 0 && !inPrefixLookup(t, N, nl)) {
+                            addClosureElement(t, tempColl, F, fl, N, nl, true, status);
+                        }
+                    }
+                }
+                if (composed.size() >= 2) {
+                    size_t held = composed.size();
+                    for (size_t q = 0; q < held && U_SUCCESS(*status); ++q) {
+                        UChar D2[kBuffer];
+                        int32_t d2l = normalizeInto(&composed[q], 1, UNORM_NFD, D2, kBuffer - 2);
+                        if (d2l < 0) continue;
+                        D2[d2l++] = m;
+                        UChar Y[kBuffer];
+                        int32_t yl = normalizeInto(D2, d2l, UNORM_NFC, Y, kBuffer - 1);
+                        if (yl != 1) continue;
+                        D2[d2l++] = mark;
+                        if (inPrefixLookup(t, D2, d2l)) continue;
+                        UChar YM[2] = {Y[0], mark};
+                        addClosureElement(t, tempColl, YM, 2, D2, d2l, false, status);
+                        composed.push_back(Y[0]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ORV_CAPI int32_t uprv_uca_canonicalClosure(tempUCATable* t, UColTokenParser* src, orv::UnicodeSet* closed,
+                                           UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status) || t == nullptr) return 0;
+    tempUCATable* copy = cloneTempTable(t, status);
+    UCATableHeader* image = uprv_uca_assembleTable(copy, status);
+    if (copy != nullptr && t->cmLookup == nullptr) {
+        t->cmLookup = copy->cmLookup;
+        copy->cmLookup = nullptr;
+    }
+    uprv_uca_closeTempTable(copy);
+    if (U_FAILURE(*status)) {
+        uprv_free(image);
+        return 0;
+    }
+    // The copy has no versions of its own: it is read with the root's.
+    memcpy(image->rootVersion, t->UCA != nullptr ? t->UCA->image->rootVersion : image->rootVersion, 4);
+    image->version[0] = UCOL_BUILDER_VERSION;
+    UCollator* tempColl = ucol_initCollator(image, nullptr, t->UCA, status);
+    if (U_FAILURE(*status)) {
+        uprv_free(image);
+        return 0;
+    }
+    tempColl->freeImageOnClose = TRUE;
+    tempColl->hasRealData = TRUE;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(status);
+    int32_t count = 0;
+    UChar decomposition[256];
+    int32_t candidates = 0;
+    const UChar32* decomposables = uprv_uca_getDecomposables(&candidates, status);
+    for (int32_t i = 0; i < candidates && U_SUCCESS(*status); ++i) {
+        UChar32 c = decomposables[i];
+        UErrorCode local = U_OK;
+        int32_t dl = unorm2_getDecomposition(nfc, c, decomposition, 256, &local);
+        if (dl <= 0 || U_FAILURE(local)) continue;
+        // Where neither the character nor any unit of its decomposition is mapped, both read the
+        // root, which is canonically closed already (this skips the Hangul syllables).
+        bool mapped = utrie_get32(t->mapping, c, nullptr) != UCOL_NOT_FOUND;
+        for (int32_t k = 0; k < dl && !mapped; ++k) {
+            mapped = utrie_get32(t->mapping, decomposition[k], nullptr) != UCOL_NOT_FOUND;
+        }
+        if (!mapped) continue;
+        UChar u[2];
+        int32_t ul = 0;
+        U16_APPEND_UNSAFE(u, ul, c);
+        if (ucol_strcoll(tempColl, u, ul, decomposition, dl) == COLL_EQUAL) continue;
+        if (closed != nullptr) closed->add(c);
+        ++count;
+        UCAElements el;
+        if (!setElementChars(&el, u, ul)) continue;
+        UChar key[257];
+        u_memcpy(key, decomposition, dl);
+        key[dl] = 0;
+        const UCAElements* prefixed = (const UCAElements*)uhash_get(t->prefixLookup, key);
+        if (prefixed != nullptr) {
+            el.CEs[0] = prefixed->mapCE;
+            el.noOfCEs = 1;
+        } else if (!collectCEs(tempColl, decomposition, dl, &el, status)) {
+            continue;
+        }
+        uprv_uca_addAnElement(t, &el, status);
+    }
+    if (src != nullptr && src->buildCCTabFlag && U_SUCCESS(*status)) tailClosure(t, src, tempColl, status);
+    ucol_close(tempColl);
+    return count;
 }

@@ -9,6 +9,10 @@
 #include "uhash.h"
 #include "utrie.h"
 
+#ifdef __cplusplus
+#include "uniset.h"
+#endif
+
 #define UCOL_ELM_MAX_UNITS 128
 
 /** One mapping: characters (with an optional prefix that must precede them) to CEs. */
@@ -95,5 +99,24 @@ ORV_CAPI uint32_t uprv_uca_setMapCE(tempUCATable* t, UCAElements* element, UErro
 
 /** Lays the table out as an image (owned by the caller, uprv_free), or NULL. */
 ORV_CAPI UCATableHeader* uprv_uca_assembleTable(tempUCATable* t, UErrorCode* status);
+
+
+/**
+ * The assigned code points that have canonical decompositions, ascending (built once per
+ * process, shared, freed by clean-up).
+ */
+ORV_CAPI const UChar32* uprv_uca_getDecomposables(int32_t* count, UErrorCode* status);
+
+#ifdef __cplusplus
+struct UColTokenParser;
+/**
+ * Gives every character whose tailored order would differ from that of its canonical
+ * decomposition the CEs of the decomposition; with a parser, also the composed forms of
+ * tailored strings that end with a combining mark. Returns the number of characters closed
+ * (collected into `closed` when it is not NULL).
+ */
+ORV_CAPI int32_t uprv_uca_canonicalClosure(tempUCATable* t, UColTokenParser* src, orv::UnicodeSet* closed,
+                                           UErrorCode* status);
+#endif
 
 #endif

@@ -2,6 +2,7 @@
 """Writes the locale bundles of the collation package from CLDR's common/collation/*.xml.
 
 Usage: cldr_collation.py OUTDIR --package NAME [--stamp FILE] [--cldr DIR] [--uscript FILE]
+                          [--builder TOOL --root-data DIR]
 
 OUTDIR is emptied first; FILE, when given, is written last. NAME is the collation package
 ("orvdt48l-coll"); the bundles go to OUTDIR/NAME/:
@@ -11,7 +12,9 @@ OUTDIR is emptied first; FILE, when given, is written last. NAME is the collatio
                                           parent's, and root's is "standard"
                       TYPE/Sequence       the rule text of collation TYPE, as CLDR writes it
                                           less comments and indentation ([import] options are
-                                          kept: the rule reader resolves them at run time)
+                                          kept: the rule reader resolves them at run time),
+                                          with CLDR's newer forms in the rule reader's syntax
+                                          (see reader_syntax)
                       TYPE/%%ReorderCodes the script reorder codes of TYPE's rules (after
                                           imports), as an int vector, when they reorder
                     root.res also holds UCARules, the root order as rule text (common/uca/
@@ -22,6 +25,10 @@ OUTDIR is emptied first; FILE, when given, is written last. NAME is the collatio
                     that script variants do not inherit the main data of another script, but a
                     variant's collation types live in its language's file (zh_Hant's "stroke"
                     is in zh.xml).
+                    With --builder, each TYPE with rules also holds %%CollationBin, its table
+                    image (options only when the rules only set options): TOOL (gen_colltail)
+                    builds it from the rules, imports resolved, over the root items under DIR
+                    (the ORV_DATA_DIR of the tool).
     res_index.res   InstalledLocales: every locale with a file, root excepted.
 Alternative forms (alt="proposed" and the like) are skipped. Script names in [reorder] are
 read from uscript.h (the 4-letter codes of its comments, and its constant names), the special
@@ -81,6 +88,47 @@ def compact(text):
         if line:
             lines.append(line)
     return "\n".join(lines)
+
+
+ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
+QUATERNARY = re.compile(r"(?<!<)<<<<(?!<)")
+
+
+def reader_syntax(text):
+    """CLDR's rule text in the forms the rule reader knows, where they mean exactly the same:
+    \\uXXXX and \\UXXXXXXXX escapes become the characters (quoted where they would be
+    syntax); "others" in [reorder] is the script code Zzzz (both are the reorder code 103);
+    quaternary relations "<<<<" become "=" under [hiraganaQ on] -- in CLDR they only ever put
+    a katakana form after its hiragana form, which is what the Hiragana quaternary does."""
+    out = []
+    quoted = False
+    i = 0
+    while i < len(text):
+        c = text[i]
+        m = ESCAPE.match(text, i) if c == "\\" else None
+        if m:
+            ch = chr(int(m.group(1) or m.group(2), 16))
+            if ch == "'":
+                out.append("''")
+            elif quoted or ch.isalnum():
+                out.append(ch)
+            else:
+                out.append("'" + ch + "'")
+            i = m.end()
+            continue
+        if c == "\\" and not quoted and i + 1 < len(text):
+            out.append(text[i:i + 2])
+            i += 2
+            continue
+        if c == "'":
+            quoted = not quoted
+        out.append(c)
+        i += 1
+    text = "".join(out)
+    text = REORDER.sub(lambda m: "[reorder" + re.sub(r"(?i)\bothers\b", "Zzzz", m.group(1)) + "]", text)
+    if QUATERNARY.search(text):
+        text = "[hiraganaQ on]\n" + QUATERNARY.sub("=", text)
+    return text
 
 
 def read_locale(path):
@@ -185,7 +233,7 @@ class Collations:
         if default:
             table["default"] = default
         for kind, text in types.items():
-            element = {"Sequence": text}
+            element = {"Sequence": reader_syntax(text)}
             codes = self.reorder_codes(text, f"{locale}/{kind}")
             if codes:
                 element["%%ReorderCodes"] = bundle.IntVector(codes)
@@ -196,6 +244,46 @@ class Collations:
         if locale in self.parents:
             tree["%%Parent"] = self.parents[locale]
         return tree
+
+
+def add_images(c, items, package, builder, root_data, workdir):
+    """Runs the tailoring builder over every collation and stores the images it makes."""
+    import struct
+    import subprocess
+    import bundle
+    keys, records = [], []
+    for locale in c.locales:
+        for kind, text in c.data[locale][1].items():
+            key = f"{locale}/{kind}".encode("ascii")
+            units = reader_syntax(c.resolved(text)).encode("utf-16-le")
+            records.append(struct.pack("<I", len(key)) + key + struct.pack("<I", len(units) // 2) + units)
+            keys.append((locale, kind))
+    os.makedirs(workdir, exist_ok=True)
+    rules_path = os.path.join(workdir, "rules.bin")
+    images_path = os.path.join(workdir, "images.bin")
+    with open(rules_path, "wb") as f:
+        f.write(b"".join(records))
+    env = dict(os.environ, ORV_DATA_DIR=root_data)
+    run = subprocess.run([builder, rules_path, images_path], env=env, capture_output=True, text=True)
+    sys.stderr.write(run.stderr)
+    if run.returncode != 0:
+        raise cldr_reader.CldrError(f"{builder} failed ({run.returncode})")
+    with open(images_path, "rb") as f:
+        data = f.read()
+    at, images = 0, {}
+    while at < len(data):
+        (n,) = struct.unpack_from("<I", data, at)
+        key = data[at + 4:at + 4 + n].decode("ascii")
+        at += 4 + n
+        (m,) = struct.unpack_from("<I", data, at)
+        images[key] = data[at + 4:at + 4 + m]
+        at += 4 + m
+    # Empty rules (root's) get no image: the collator is the root's own.
+    for locale, kind in keys:
+        image = images.get(f"{locale}/{kind}")
+        if image and c.data[locale][1][kind].strip():
+            items[f"{package}/{locale}.res"]["collations"][kind]["%%CollationBin"] = bundle.Binary(image)
+    return run.stdout.strip()
 
 
 def all_bundles(cldr, package, uscript_h):
@@ -210,7 +298,7 @@ def all_bundles(cldr, package, uscript_h):
     with open(os.path.join(cldr.common, "uca", "UCA_Rules_SHORT.txt"), encoding="utf-8") as f:
         root["UCARules"] = compact(f.read())
     items[f"{package}/res_index.res"] = {"InstalledLocales": {l: "" for l in c.locales if l != "root"}}
-    return items
+    return c, items
 
 
 def main(argv):
@@ -227,11 +315,15 @@ def main(argv):
     uscript_h = option("--uscript", os.path.join(here, "..", "..", "common", "props", "uscript.h"))
     try:
         cldr = cldr_reader.Cldr(option("--cldr"))
-        items = all_bundles(cldr, option("--package", "orvdt48l-coll"), uscript_h)
+        package = option("--package", "orvdt48l-coll")
+        c, items = all_bundles(cldr, package, uscript_h)
+        built = ""
+        if option("--builder"):
+            built = add_images(c, items, package, option("--builder"), option("--root-data"), out + ".work")
     except cldr_reader.CldrError as e:
         sys.exit(f"cldr_collation: {e}")
     summary = bundle.write_items(out, items, option("--stamp"))
-    print(f"cldr_collation: {summary}, from CLDR {cldr.version}")
+    print(f"cldr_collation: {summary}, from CLDR {cldr.version}" + (f"; {built}" if built else ""))
 
 
 if __name__ == "__main__":
