@@ -134,8 +134,21 @@ double IslamicCalendar::moonAge(UDate time, UErrorCode& status) {
 
 int32_t IslamicCalendar::trueMonthStart(int32_t month, UErrorCode& status) {
     if (U_FAILURE(status)) return 0;
+    // A field computation asks for the same few months several times: a small per-thread memo
+    // in front of the shared cache saves its lock. Its values never go stale.
+    struct Memo {
+        int32_t month;
+        int32_t start;
+        UBool valid;
+    };
+    static thread_local Memo memo[16];
+    Memo& slot = memo[(uint32_t)month % 16];
+    if (slot.valid && slot.month == month) return slot.start;
     int32_t start = CalendarCache::get(&gMonthCache, month, status);
-    if (start != 0) return start;
+    if (start != 0) {
+        slot = Memo{month, start, TRUE};
+        return start;
+    }
     // From the mean new moon, step by days to the first day on which the moon's age is
     // positive; a day or two of steps at most.
     UDate origin = kHijraMillis + uprv_floor(month * kSynodic) * kOneDay;
@@ -156,6 +169,7 @@ int32_t IslamicCalendar::trueMonthStart(int32_t month, UErrorCode& status) {
     start = clampToInt32((int64_t)uprv_floor((origin - kHijraMillis) / kOneDay) + 1);
     ucln_i18n_registerCleanup(UCLN_I18N_ISLAMIC_CALENDAR, calendar_islamic_cleanup);
     CalendarCache::put(&gMonthCache, month, start, status);
+    slot = Memo{month, start, TRUE};
     return start;
 }
 
