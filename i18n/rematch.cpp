@@ -29,6 +29,12 @@ inline bool isLineTerminator(UChar32 c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// The input of a matcher that has been given none: it must outlive every matcher.
+const UnicodeString& emptyInput() {
+    static const UnicodeString empty;
+    return empty;
+}
+
 inline bool setContains(const UnicodeSet* s, const Regex8BitSet& t, UChar32 c) {
     return c < 0x100 ? t.contains(c) : s->contains(c);
 }
@@ -43,7 +49,7 @@ RegexMatcher::RegexMatcher(const RegexPattern* pat) : fPattern(pat), fPatternOwn
     if (U_SUCCESS(st) && pat != nullptr && U_FAILURE(pat->fDeferredStatus)) st = pat->fDeferredStatus;
     if (pat == nullptr && U_SUCCESS(st)) st = U_ERR_ILLEGAL_ARGUMENT;
     fDeferredStatus = st;
-    if (U_SUCCESS(st)) reset(UnicodeString());
+    if (U_SUCCESS(st)) reset(emptyInput());
 }
 
 RegexMatcher::RegexMatcher(const UnicodeString& regex, uint32_t flags, UErrorCode& status)
@@ -57,7 +63,7 @@ RegexMatcher::RegexMatcher(const UnicodeString& regex, uint32_t flags, UErrorCod
         fDeferredStatus = status;
         return;
     }
-    reset(UnicodeString());
+    reset(emptyInput());
 }
 
 RegexMatcher::RegexMatcher(UText* regex, uint32_t flags, UErrorCode& status)
@@ -71,7 +77,7 @@ RegexMatcher::RegexMatcher(UText* regex, uint32_t flags, UErrorCode& status)
         fDeferredStatus = status;
         return;
     }
-    reset(UnicodeString());
+    reset(emptyInput());
 }
 
 RegexMatcher::RegexMatcher(const UnicodeString& regex, const UnicodeString& input, uint32_t flags,
@@ -215,7 +221,7 @@ RegexMatcher& RegexMatcher::reset(const UnicodeString& input) {
 }
 
 RegexMatcher& RegexMatcher::reset(UText* input) {
-    if (input == nullptr) return reset(UnicodeString());
+    if (input == nullptr) return reset(emptyInput());
     UErrorCode st = U_OK;
     setInput(input, nullptr, st);
     if (U_FAILURE(st) && U_SUCCESS(fDeferredStatus)) fDeferredStatus = st;
@@ -1014,7 +1020,8 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
             }
             UChar32 c;
             RX_NEXT_CHAR(c);
-            if (u_foldCase(c, 0) != opValue) goto backtrack;
+            const UChar32 f = c < 0x80 ? ((c >= 'A' && c <= 'Z') ? c + 0x20 : c) : u_foldCase(c, 0);
+            if (f != opValue) goto backtrack;
             break;
         }
         case RXOP_STRING_FOLDED: {
@@ -1028,6 +1035,13 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                     goto backtrack;
                 }
                 UChar32 c = in[ii++];
+                if (c < 0x80) {
+                    // ASCII folds to ASCII, by case alone.
+                    const UChar f = (UChar)((c >= 'A' && c <= 'Z') ? c + 0x20 : c);
+                    if (lit[li] != f) goto backtrack;
+                    ++li;
+                    continue;
+                }
                 if (U16_IS_LEAD(c) && ii < limit && U16_IS_TRAIL(in[ii])) c = U16_GET_SUPPLEMENTARY(c, in[ii++]);
                 const UChar* s = nullptr;
                 const int32_t r = ucase_toFullFolding(nullptr, c, &s, 0);

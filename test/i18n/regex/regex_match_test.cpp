@@ -61,6 +61,8 @@ const struct FindCase {
     {"(?s)a.c", 0, "a\nc", "0-3"},
     {"a.c", UREGEX_UNIX_LINES, "a\rc a\nc", "0-3"},
     {".*", 0, "ab\ncd", "0-2 2-2 3-5 5-5"},
+    {"(?d)a.c", 0, "a\rc a\nc", "0-3"},
+    {"(?d)(?m)^b$", 0, "a\rb\nb", "4-5"},
     // classes and set operations
     {"[a-c]+", 0, "xabcd", "1-4"},
     {"[^a-c]+", 0, "abxyc", "2-4"},
@@ -138,6 +140,7 @@ const struct FindCase {
     {"\\ba\\w*", 0, "a ba ab", "0-1 5-7"},
     {"\\Ba", 0, "a ba", "3-4"},
     {"\\bx\\b", UREGEX_UWORD, "x y-x", "0-1 4-5"},
+    {"(?w)\\bx\\b", 0, "x y-x", "0-1 4-5"},
     {"\\Gab", 0, "ababxab", "0-2 2-4"},
     {"(?m)^$", 0, "a\n\nb", "2-2"},
     // look-around
