@@ -1,5 +1,5 @@
 // Every zone of the database, written as VTIMEZONE text and read back, gives the offsets of the
-// original at each of its transitions of 1970-2037 (just before and at the change) and at
+// original at each of its transitions from 1800 to 2037 (just before and at the change) and at
 // sampled instants to 2100; the partial and simple forms agree with the original where they
 // claim to.
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(RoundTrip, EveryZoneWholeHistory) {
         ASSERT_TRUE(U_SUCCESS(status)) << utf8(*id) << ": " << u_errorName(status);
         VTimeZone* read = VTimeZone::createVTimeZone(text, status);
         ASSERT_NE(read, nullptr) << utf8(*id) << ": " << u_errorName(status) << "\n" << utf8(text);
-        EXPECT_EQ(compareZones(*original, *read, utc(1970, 1, 1), true), "") << utf8(*id) << "\n" << utf8(text);
+        EXPECT_EQ(compareZones(*original, *read, utc(1800, 1, 1), true), "") << utf8(*id) << "\n" << utf8(text);
         EXPECT_TRUE(read->hasEquivalentTransitions(*original, utc(1970, 1, 1), utc(2038, 1, 1), TRUE, status))
             << utf8(*id);
         // Writing the read zone again gives its own source text back.
