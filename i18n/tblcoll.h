@@ -83,6 +83,9 @@ public:
 
 private:
     friend class Collator;
+    friend class StringSearch;  // keeps a write-through alias of its search's collator
+
+    RuleBasedCollator() {}
 
     // Adopts (or, for a write-through alias, borrows) a record and aims the rule text at it.
     void setUCollator(UCollator* collator, UBool owned, UBool writeThrough);
