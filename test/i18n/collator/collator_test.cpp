@@ -589,6 +589,23 @@ TEST(RuleBasedCollatorTest, CopiesAreIndependentAndEqual) {
     copy->setAttribute(COLL_STRENGTH, (UColAttributeValue)9, status);
     EXPECT_EQ(copy->getStrength(), Collator::IDENTICAL) << "values outside 0-3 read as identical";
 
+    status = U_OK;
+    UCharIterator si, ti;
+    uiter_setString(&si, (const UChar*)u"abc", 3);
+    uiter_setString(&ti, (const UChar*)u"ABC", 3);
+    EXPECT_EQ(c->compare(si, ti, status), COLL_LESS);
+    EXPECT_EQ(c->compareUTF8("b", "\xC3\xA1", status), COLL_GREATER);
+    orv::CollationKey k1, k2;
+    c->getCollationKey(UnicodeString(u"abc"), k1, status);
+    c->getCollationKey((const UChar*)u"abd", 3, k2, status);
+    EXPECT_EQ(status, U_OK);
+    EXPECT_EQ(k1.compareTo(k2), COLL_LESS);
+    copy->setStrength(Collator::PRIMARY);
+    EXPECT_EQ(copy->getCollationKey(UnicodeString(u"ABC"), k2, status).compareTo(
+                  copy->getCollationKey(UnicodeString(u"abc"), k1, status)),
+              COLL_EQUAL)
+        << "primary strength";
+
     uint8_t key1[64], key2[64];
     int32_t n1 = c->getSortKey(UnicodeString(u"abc"), key1, 64);
     int32_t n2 = c->getSortKey((const UChar*)u"abd", 3, key2, 64);
@@ -614,7 +631,7 @@ TEST(RuleBasedCollatorTest, CopiesAreIndependentAndEqual) {
     EXPECT_EQ(primary->cloneBinary(image, sizeof image, status), UCOL_OPTIONS_IMAGE_SIZE);
     RuleBasedCollator fromImage(image, sizeof image, root.get(), status);
     EXPECT_EQ(status, U_OK) << u_errorName(status);
-    EXPECT_EQ(fromImage.getStrength(), Collator::IDENTICAL);
+    EXPECT_EQ(fromImage.getStrength(), Collator::PRIMARY);
     RuleBasedCollator assigned(Locale::getRoot(), status);
     assigned = fromImage;
     EXPECT_TRUE(assigned == fromImage);
