@@ -142,19 +142,34 @@ TEST(CollatorOpen, LocalesAndWarnings) {
         {"de-u-co-standard", U_WARN_USING_DEFAULT, "de", "root", "standard"},
         {"de_AT@collation=standard", U_WARN_USING_DEFAULT, "de_AT", "root", "standard"},
     };
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.locale);
+    // The second pass comes from the cache of opened collators: the same answers, and what the
+    // first pass changed in its collators does not carry over.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& t : cases) {
+            SCOPED_TRACE(testing::Message() << t.locale << " pass " << pass);
+            UErrorCode status = U_OK;
+            Coll c = open(t.locale, &status);
+            ASSERT_TRUE(c) << u_errorName(status);
+            EXPECT_EQ(status, t.status) << u_errorName(status);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), t.locale);
+            EXPECT_EQ(ucol_getStrength(c.get()), COLL_TERTIARY);
+            EXPECT_EQ(cmp(c.get(), u"a", u"b"), COLL_LESS);
+            int32_t length = -1;
+            ucol_getRules(c.get(), &length);
+            EXPECT_EQ(length, 0);
+            ucol_setStrength(c.get(), COLL_PRIMARY);
+            ucol_setReqValidLocales(c.get(), nullptr, nullptr, nullptr);
+        }
+    }
+    // More locales than the cache holds: each still opens as itself.
+    for (int i = 0; i < 80; ++i) {
+        std::string id = "x" + std::string(1, char('a' + i % 26)) + "_" + std::to_string(100 + i);
         UErrorCode status = U_OK;
-        Coll c = open(t.locale, &status);
-        ASSERT_TRUE(c) << u_errorName(status);
-        EXPECT_EQ(status, t.status) << u_errorName(status);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), t.locale);
-        EXPECT_EQ(cmp(c.get(), u"a", u"b"), COLL_LESS);
-        int32_t length = -1;
-        ucol_getRules(c.get(), &length);
-        EXPECT_EQ(length, 0);
+        Coll c = open(id.c_str(), &status);
+        ASSERT_TRUE(c);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), id.c_str());
     }
     UErrorCode status = U_OK;
     Coll c = open("root", &status);
