@@ -29,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (U_FAILURE(status)) {
         check(p == nullptr);
         check(pe.offset <= pattern.length() + 1);
-        check(pe.preContext[15] == 0 || pe.preContext[U_PARSE_CONTEXT_LEN - 1] == 0);
+        bool preEnds = false, postEnds = false;
+        for (int i = 0; i < U_PARSE_CONTEXT_LEN; ++i) {
+            preEnds = preEnds || pe.preContext[i] == 0;
+            postEnds = postEnds || pe.postContext[i] == 0;
+        }
+        check(preEnds && postEnds);
         return 0;
     }
     check(p != nullptr);

@@ -287,9 +287,9 @@ void RuleBasedTimeZone::complete(UErrorCode& status) {
                     continue;
                 }
                 allDone = FALSE;
-                // A rule that would change nothing is no transition.
-                if (*r == *cur || (r->getName(name) == curName && sameOffsets(r, cur))) continue;
-                if (start < next) {
+                // A rule that would change nothing is no transition (tested only for a rule that
+                // would be chosen: the name comparison copies).
+                if (start < next && !(*r == *cur) && !(sameOffsets(r, cur) && r->getName(name) == curName)) {
                     next = start;
                     nextRule = r;
                 }
@@ -401,7 +401,21 @@ void RuleBasedTimeZone::getOffsetInternal(UDate date, UBool local, int32_t nonEx
         if (date > getTransitionTime(fTransitions[i], local, nonExistingTimeOpt, duplicatedTimeOpt)) {
             rule = fFinalRules != nullptr ? findRuleInFinal(date, local, nonExistingTimeOpt, duplicatedTimeOpt)
                                           : fTransitions[i].to;
+        } else if (!local) {
+            // UTC transition times ascend: the latest at or before date, by binary search.
+            int32_t lo = 0, hi = i;
+            while (lo < hi) {
+                const int32_t mid = hi - (hi - lo) / 2;
+                if (fTransitions[mid].time <= date) {
+                    lo = mid;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            rule = fTransitions[lo].to;
         } else {
+            // Local transition times need not ascend (changes closer together than their
+            // offsets), so they are walked from the end.
             while (i >= 0 && date < getTransitionTime(fTransitions[i], local, nonExistingTimeOpt, duplicatedTimeOpt)) {
                 --i;
             }
@@ -506,12 +520,19 @@ UBool RuleBasedTimeZone::findNext(UDate base, UBool inclusive, UDate& time, cons
                 candidate = &finalCandidate;
                 isFinal = TRUE;
             } else {
-                int32_t i = lastIndex - 1;
-                for (; i > 0; --i) {
-                    const UDate t = fTransitions[i].time;
-                    if (t < base || (!inclusive && t == base)) break;
+                // The earliest of T[1..last] after base (at base when inclusive); the times
+                // ascend, so a binary search finds what a walk from the end would.
+                int32_t lo = 1, hi = lastIndex;
+                while (lo < hi) {
+                    const int32_t mid = lo + (hi - lo) / 2;
+                    const UDate t = fTransitions[mid].time;
+                    if (t > base || (inclusive && t == base)) {
+                        hi = mid;
+                    } else {
+                        lo = mid + 1;
+                    }
                 }
-                candidate = &fTransitions[i + 1];
+                candidate = &fTransitions[lo];
             }
         }
         if (sameOffsets(candidate->from, candidate->to)) {
@@ -567,14 +588,18 @@ UBool RuleBasedTimeZone::findPrev(UDate base, UBool inclusive, UDate& time, cons
                     candidate = &last;
                 }
             } else {
-                for (int32_t i = lastIndex - 1; i >= 0; --i) {
-                    const UDate t = fTransitions[i].time;
+                // The latest of T[0..last-1] before base (at base when inclusive); T[0] is one.
+                int32_t lo = 0, hi = lastIndex - 1;
+                while (lo < hi) {
+                    const int32_t mid = hi - (hi - lo) / 2;
+                    const UDate t = fTransitions[mid].time;
                     if (t < base || (inclusive && t == base)) {
-                        candidate = &fTransitions[i];
-                        break;
+                        lo = mid;
+                    } else {
+                        hi = mid - 1;
                     }
                 }
-                if (candidate == nullptr) return FALSE;
+                candidate = &fTransitions[lo];
             }
         }
         if (sameOffsets(candidate->from, candidate->to)) {

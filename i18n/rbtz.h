@@ -2,9 +2,10 @@
 // number of historic rules and optionally a pair of never-ending annual rules for all future
 // years.
 //
-// complete() turns the rules into one sorted list of transitions, once; offset queries then walk
-// that list from its end, and instants after its last entry are answered from the two final
-// rules directly, so the list never grows with the queried year. Offset queries do not complete
+// complete() turns the rules into one sorted list of transitions, once; offset and transition
+// queries then search that list (by binary search: the times ascend; local times, which need
+// not, are walked from the end), and instants after its last entry are answered from the two
+// final rules directly, so the list never grows with the queried year. Offset queries do not complete
 // the zone (before complete() they fail with U_ERR_INVALID_STATE); transition queries complete it
 // on demand, which is why a zone shared between threads must be completed first.
 #ifndef RBTZ_H

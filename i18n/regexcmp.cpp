@@ -586,6 +586,25 @@ void RegexCompile::compile(const UnicodeString& pattern, UParseError& pe, UError
     fRXPat->fMinMatchLen = minMatchLength(fRXPat->fCompiledPat, 3, (int32_t)fRXPat->fCompiledPat.size() - 1);
     matchStartType();
     if (U_FAILURE(status)) return;
+    // A match that begins with a loop over a set: an attempt that failed from p has tried
+    // every continuation an attempt from inside the same run of members could try.
+    {
+        const auto& pat = fRXPat->fCompiledPat;
+        // Group starts before the loop only matter to back references.
+        size_t at = 3;
+        while (!fRXPat->fNeedsAltInput && at < pat.size() && rxType(pat[at]) == RXOP_CAPTURE_START) ++at;
+        if (pat.size() > at + 2) {
+            const int64_t a = pat[at], b = pat[at + 1];
+            if (rxType(a) == RXOP_SET_LOOP && rxType(b) == RXOP_LOOP_CONTINUE) {
+                fRXPat->fLeadLoopSet = rxOperand(a) & 0x7FFFFF;
+                fRXPat->fLeadLoopLoc = (int32_t)at;
+            } else if (rxType(a) == RXOP_SET && rxType(b) == RXOP_SET_LOOP &&
+                       (rxOperand(b) & 0x7FFFFF) == rxOperand(a) && rxType(pat[at + 2]) == RXOP_LOOP_CONTINUE) {
+                fRXPat->fLeadLoopSet = rxOperand(a);
+                fRXPat->fLeadLoopLoc = (int32_t)at + 1;
+            }
+        }
+    }
     fRXPat->fSets8.assign(fRXPat->fSets.size(), Regex8BitSet());
     for (size_t i = 0; i < fRXPat->fSets.size(); ++i) {
         fRXPat->fSets8[i].clear();

@@ -99,6 +99,7 @@ void RegexMatcher::init(UErrorCode& status) {
     fLastMatchEnd = -1;
     fAppendPosition = 0;
     fHitEnd = fRequireEnd = false;
+    fLeadRunEnd = -1;
     fStack = nullptr;
     fStackSize = fStackCapacity = 0;
     fStackMax = kDefaultStackLimit / 8;
@@ -521,20 +522,28 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
         fData.assign(rxp->fDataSize, 0);
         data = fData.data();
     }
-    std::fill(fData.begin(), fData.end(), 0);
+    if (!fData.empty()) std::fill(fData.begin(), fData.end(), 0);
 
+    // Every program opens with SAVE_STATE 2, JUMP 3, FAIL: start as if the first two had run,
+    // with the fail state at the bottom of the stack and the working frame above it.
     fStackSize = 0;
-    if (!growStack(frameSize)) {
+    if (fStackCapacity < 2 * frameSize && !growStack(2 * frameSize)) {
         status = U_ERR_REGEX_STACK_OVERFLOW;
         fMatch = false;
         return;
     }
-    fStackSize = frameSize;
+    fStackSize = 2 * frameSize;
     int64_t* fp = fStack;
     for (int64_t i = 0; i < frameSize; ++i) fp[i] = -1;
+    fp[0] = startIdx;
+    fp[1] = 2;
+    fp += frameSize;
+    for (int64_t i = 0; i < frameSize; ++i) fp[i] = -1;
     int64_t inputIdx = startIdx;
-    int64_t patIdx = 0;
+    int64_t patIdx = 3;
     bool isMatch = false;
+    fLeadRunEnd = -1;
+    const int64_t leadLoopLoc = rxp->fLeadLoopLoc;
     int64_t limit = fActiveLimit;
 
 // Saves a state that resumes at `resume`; the copy on top continues.
@@ -545,7 +554,7 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
             goto done;                                                          \
         }                                                                       \
         fp = fStack + fStackSize - frameSize;                                   \
-        std::memcpy(fp + frameSize, fp, (size_t)frameSize * sizeof(int64_t));   \
+        for (int64_t k_ = 0; k_ < frameSize; ++k_) fp[frameSize + k_] = fp[k_]; \
         fp[0] = inputIdx;                                                       \
         fp[1] = (resume);                                                       \
         fp += frameSize;                                                        \
@@ -603,13 +612,36 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                     fHitEnd = true;
                 goto backtrack;
             }
-            if (std::memcmp(in + inputIdx, litText + opValue, (size_t)len * sizeof(UChar)) != 0) goto backtrack;
+            {
+                const UChar* a = in + inputIdx;
+                const UChar* b = litText + opValue;
+                int32_t k = 0;
+                while (k < len && a[k] == b[k]) ++k;
+                if (k < len) goto backtrack;
+            }
             inputIdx += len;
             break;
         }
-        case RXOP_SAVE_STATE:
+        case RXOP_SAVE_STATE: {
+            // When the next operation is a literal that cannot match here, the saved state
+            // would be resumed at once: go there directly. (Alternations of words.)
+            const int64_t next = pat[patIdx];
+            const int32_t nt = rxType(next);
+            if (nt == RXOP_CHAR || nt == RXOP_STRING) {
+                if (inputIdx >= limit) {
+                    fHitEnd = true;
+                    patIdx = opValue;
+                    break;
+                }
+                const UChar32 want = nt == RXOP_CHAR ? rxOperand(next) : litText[rxOperand(next)];
+                if (want <= 0xFFFF && in[inputIdx] != want) {
+                    patIdx = opValue;
+                    break;
+                }
+            }
             RX_SAVE(opValue);
             break;
+        }
         case RXOP_END:
             if (toEnd && inputIdx != limit) goto backtrack;
             isMatch = true;
@@ -944,7 +976,11 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                 goto backtrack;
             }
             if (opType == RXOP_BACKREF) {
-                if (std::memcmp(in + gs, in + inputIdx, (size_t)len * sizeof(UChar)) != 0) goto backtrack;
+                const UChar* a = in + gs;
+                const UChar* b = in + inputIdx;
+                int64_t k = 0;
+                while (k < len && a[k] == b[k]) ++k;
+                if (k < len) goto backtrack;
             } else {
                 UErrorCode st = U_OK;
                 if (u_strCaseCompare(in + gs, (int32_t)len, in + inputIdx, (int32_t)len, 0, &st) != 0) goto backtrack;
@@ -1090,6 +1126,7 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                 if (!s->contains(c)) break;
                 ix = next;
             }
+            if (patIdx - 1 == leadLoopLoc) fLeadRunEnd = ix;
             if (ix == loopStart || (opValue & 0x800000)) {
                 // Nothing to give back: no state.
                 inputIdx = ix;
@@ -1130,6 +1167,25 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
             const int64_t loopStart = fp[2 + opValue];
             if (inputIdx <= loopStart) break;
             --inputIdx;
+            if (rxType(pat[patIdx - 2]) == RXOP_SET_LOOP) {
+                // Positions where what follows the loop fails on its first character are
+                // given back at once, without a state each. Only BMP non-surrogate units are
+                // judged, so the scan always stops on a code point boundary.
+                const int64_t next = pat[patIdx];
+                const int32_t nt = rxType(next);
+                const int32_t nv = rxOperand(next);
+                auto cannotStart = [&](UChar c) -> bool {
+                    if (U16_IS_SURROGATE(c)) return false;
+                    switch (nt) {
+                    case RXOP_CHAR: return nv <= 0xFFFF && c != nv;
+                    case RXOP_STRING: return c != litText[nv];
+                    case RXOP_SET: return c < 0x100 && !sets8[nv].contains(c);
+                    case RXOP_DIGIT: return nv == 0 && c < 0x80 && !(c >= '0' && c <= '9');
+                    default: return false;
+                    }
+                };
+                while (inputIdx > loopStart && cannotStart(in[inputIdx])) --inputIdx;
+            }
             if (inputIdx > loopStart && U16_IS_TRAIL(in[inputIdx]) && U16_IS_LEAD(in[inputIdx - 1])) --inputIdx;
             else if (inputIdx > loopStart && in[inputIdx] == 0x0A && in[inputIdx - 1] == 0x0D &&
                      rxType(pat[patIdx - 2]) == RXOP_DOT_LOOP)
@@ -1313,10 +1369,29 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
         }
         return true;
     };
-    auto tryAt = [&](int64_t pos) -> int {  // 1 match, -1 failure, 0 go on
+    const int32_t leadSet = rxp->fLeadLoopSet;
+    auto tryAt = [&](int64_t& pos) -> int {  // 1 match, -1 failure, 0 go on
         MatchAt(pos, false, status);
         if (U_FAILURE(status)) return -1;
-        return fMatch ? 1 : 0;
+        if (fMatch) return 1;
+        if (leadSet >= 0) {
+            // No start inside the same run of loop members can match either: skip the run.
+            const UnicodeSet* s = rxp->fSets[leadSet];
+            const Regex8BitSet& t = rxp->fSets8[leadSet];
+            int64_t q = fLeadRunEnd >= pos ? fLeadRunEnd : pos;
+            while (q < fActiveLimit) {
+                UChar32 c = in[q];
+                int64_t next = q + 1;
+                if (U16_IS_LEAD(c) && next < fActiveLimit && U16_IS_TRAIL(in[next])) c = U16_GET_SUPPLEMENTARY(c, in[next++]);
+                if (!setContains(s, t, c)) break;
+                q = next;
+            }
+            if (q > pos + 1) {
+                pos = q - 1;
+                if (U16_IS_TRAIL(in[pos]) && pos > fActiveStart && U16_IS_LEAD(in[pos - 1])) --pos;
+            }
+        }
+        return 0;
     };
 
     int64_t pos = startPos;
@@ -1346,7 +1421,9 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                     return false;
                 }
                 pos = p - in;
-                if (litLen == 0 || std::memcmp(in + pos, lit, (size_t)litLen * sizeof(UChar)) == 0) {
+                int32_t k = 1;
+                while (k < litLen && in[pos + k] == lit[k]) ++k;
+                if (k >= litLen) {
                     const int r = tryAt(pos);
                     if (r != 0) return r > 0;
                 }

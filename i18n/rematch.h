@@ -20,6 +20,8 @@ class BreakIterator;
 
 class ORV_I18N_API RegexMatcher : public UObject {
 public:
+    /** A matcher over pat, which must outlive it; a pattern that failed to build passes its status on. */
+    explicit RegexMatcher(const RegexPattern* pat);
     RegexMatcher(const UnicodeString& regex, uint32_t flags, UErrorCode& status);
     RegexMatcher(UText* regex, uint32_t flags, UErrorCode& status);
     RegexMatcher(const UnicodeString& regex, const UnicodeString& input, uint32_t flags, UErrorCode& status);
@@ -113,7 +115,6 @@ public:
 
 private:
     friend class RegexPattern;
-    explicit RegexMatcher(const RegexPattern* pat);
     RegexMatcher(const RegexMatcher&) = delete;
     RegexMatcher& operator=(const RegexMatcher&) = delete;
 
@@ -156,6 +157,7 @@ private:
     int64_t fLastMatchEnd;
     int64_t fAppendPosition;
     bool fHitEnd, fRequireEnd;
+    int64_t fLeadRunEnd;  // where the leading set loop of the last attempt stopped, or -1
 
     int64_t* fStack;
     int64_t fStackSize;      // words in use

@@ -36,6 +36,8 @@ void RegexPattern::init() {
     fInitialChar = 0;
     fInitialChars8.clear();
     fNeedsAltInput = false;
+    fLeadLoopSet = -1;
+    fLeadLoopLoc = -1;
     fSets.assign(1, nullptr);
     fSets8.assign(1, Regex8BitSet());
     fSets8[0].clear();
@@ -78,6 +80,8 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
     fInitialChar = other.fInitialChar;
     fInitialChars8 = other.fInitialChars8;
     fNeedsAltInput = other.fNeedsAltInput;
+    fLeadLoopSet = other.fLeadLoopSet;
+    fLeadLoopLoc = other.fLeadLoopLoc;
     if (U_FAILURE(fDeferredStatus)) return *this;
     if (fInitialChars == nullptr || other.fInitialChars == nullptr) {
         fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
@@ -274,10 +278,15 @@ UnicodeString RegexPattern::pattern() const {
 UText* RegexPattern::patternText(UErrorCode& status) const {
     if (U_FAILURE(status)) return nullptr;
     if (fPattern != nullptr) return fPattern;
-    static UText empty = UTEXT_INITIALIZER;
-    static const UChar nothing[1] = {0};
-    utext_openUChars(&empty, nothing, 0, &status);
-    return &empty;
+    // One shared empty text, opened once.
+    static UText* const empty = [] {
+        static UText text = UTEXT_INITIALIZER;
+        static const UChar nothing[1] = {0};
+        UErrorCode st = U_OK;
+        utext_openUChars(&text, nothing, 0, &st);
+        return &text;
+    }();
+    return empty;
 }
 
 int32_t RegexPattern::split(const UnicodeString& input, UnicodeString dest[], int32_t destCapacity,

@@ -80,6 +80,8 @@ public:
     UChar32 fInitialChar;
     Regex8BitSet fInitialChars8;
     bool fNeedsAltInput;
+    int32_t fLeadLoopSet;             // set of a loop that begins every match, or -1
+    int32_t fLeadLoopLoc;             // that loop's SET_LOOP location
 
 private:
     friend class RegexCompile;

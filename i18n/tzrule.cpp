@@ -196,33 +196,45 @@ UBool AnnualTimeZoneRule::getFinalStart(int32_t prevRawOffset, int32_t prevDSTSa
     return getStartInYear(fEndYear, prevRawOffset, prevDSTSavings, result);
 }
 
+// A year's start can fall in a neighbouring year (the Sunday on or after December 29 may be in
+// January; a rule near January 1 read in UTC may fall in December), so the queries look at the
+// years around the base and take the nearest start on the asked side. Such a start lands in
+// January or December, so the extra years are looked at only for a base in those months.
+
 UBool AnnualTimeZoneRule::getNextStart(UDate base, int32_t prevRawOffset, int32_t prevDSTSavings, UBool inclusive,
                                        UDate& result) const {
     int32_t year, month, dom, dow, doy, mid;
     Grego::timeToFields(base, year, month, dom, dow, doy, mid);
-    if (year < fStartYear) return getFirstStart(prevRawOffset, prevDSTSavings, result);
-    UDate tmp;
-    if (!getStartInYear(year, prevRawOffset, prevDSTSavings, tmp)) return FALSE;
-    if (tmp < base || (!inclusive && tmp == base)) {
-        // The start of this year is already past: take next year's.
-        return getStartInYear(year + 1, prevRawOffset, prevDSTSavings, result);
+    if ((int64_t)year + 1 < fStartYear) return getFirstStart(prevRawOffset, prevDSTSavings, result);
+    const int64_t from = month == 0 ? (int64_t)year - 1 : year;
+    const int64_t first = from < fStartYear ? fStartYear : from;
+    const int64_t last = month == 11 ? (int64_t)year + 2 : (int64_t)year + 1;
+    for (int64_t y = first; y <= last && y <= fEndYear; ++y) {
+        UDate tmp;
+        if (getStartInYear((int32_t)y, prevRawOffset, prevDSTSavings, tmp) && (tmp > base || (inclusive && tmp == base))) {
+            result = tmp;
+            return TRUE;
+        }
     }
-    result = tmp;
-    return TRUE;
+    return FALSE;
 }
 
 UBool AnnualTimeZoneRule::getPreviousStart(UDate base, int32_t prevRawOffset, int32_t prevDSTSavings,
                                            UBool inclusive, UDate& result) const {
     int32_t year, month, dom, dow, doy, mid;
     Grego::timeToFields(base, year, month, dom, dow, doy, mid);
-    if (year > fEndYear) return getFinalStart(prevRawOffset, prevDSTSavings, result);
-    UDate tmp;
-    if (!getStartInYear(year, prevRawOffset, prevDSTSavings, tmp)) return FALSE;
-    if (tmp > base || (!inclusive && tmp == base)) {
-        return getStartInYear(year - 1, prevRawOffset, prevDSTSavings, result);
+    if ((int64_t)year - 1 > fEndYear) return getFinalStart(prevRawOffset, prevDSTSavings, result);
+    const int64_t from = month == 11 ? (int64_t)year + 1 : year;
+    const int64_t last = from > fEndYear ? fEndYear : from;
+    const int64_t first = month == 0 ? (int64_t)year - 2 : (int64_t)year - 1;
+    for (int64_t y = last; y >= first && y >= fStartYear; --y) {
+        UDate tmp;
+        if (getStartInYear((int32_t)y, prevRawOffset, prevDSTSavings, tmp) && (tmp < base || (inclusive && tmp == base))) {
+            result = tmp;
+            return TRUE;
+        }
     }
-    result = tmp;
-    return TRUE;
+    return FALSE;
 }
 
 // ---- TimeArrayTimeZoneRule ----

@@ -5,10 +5,13 @@
 #include "ucol_sit.h"
 
 #include <ctype.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "ucol_imp.h"
+#include "uinvchar.h"
 #include "uloc.h"
+#include "ures.h"
 #include "parsepos.h"
 #include "uniset.h"
 #include "utf16.h"
@@ -30,6 +33,7 @@ struct CollatorSpec {
     char parts[kPartCount][kElementCapacity];
     char locale[kLocaleCapacity];
     UColAttributeValue options[COLL_ATTRIBUTE_COUNT];
+    bool given[COLL_ATTRIBUTE_COUNT];
     uint32_t variableTopValue;
     UChar variableTopString[kMaxVariableTopUnits];
     int32_t variableTopStringLength;
@@ -43,7 +47,6 @@ struct CollatorSpec {
 void initSpec(CollatorSpec* spec) {
     memset(spec, 0, sizeof(*spec));
     for (auto& o : spec->options) o = COLL_DEFAULT;
-    // -1 is "not given" here; COLL_DEFAULT is -1 too, so a given "D" is told apart by its entry.
 }
 
 int32_t letterIndex(char c) {
@@ -85,6 +88,12 @@ bool valueOf(char c, UColAttributeValue* value) {
     return false;
 }
 
+char letterOf(UColAttributeValue value) {
+    for (const ValueLetter& v : kValues)
+        if (v.value == value) return v.letter;
+    return 0;
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -115,6 +124,7 @@ const char* readValue(char letter, const char* p, CollatorSpec* spec, UErrorCode
             return p;
         }
         spec->options[attribute] = value;
+        spec->given[attribute] = true;
         return p + 1;
     }
     switch (letter) {
@@ -219,7 +229,7 @@ void readSpecs(CollatorSpec* spec, const char* definition, UParseError* parseErr
 }
 
 // The locale ID the spec names, canonicalised.
-[[maybe_unused]] void buildLocale(CollatorSpec* spec, char* out, int32_t capacity, UErrorCode* status) {
+void buildLocale(CollatorSpec* spec, char* out, int32_t capacity, UErrorCode* status) {
     char id[kLocaleCapacity + 2 * kPartCount * kElementCapacity];
     if (spec->entries[letterIndex('X')].start != nullptr) {
         strcpy(id, spec->locale);
@@ -248,7 +258,153 @@ void readSpecs(CollatorSpec* spec, const char* definition, UParseError* parseErr
     if (*status == U_WARN_STRING_NOT_TERMINATED) *status = U_ERR_BUFFER_OVERFLOW;
 }
 
+constexpr int32_t kIdCapacity = 512;
+
+// Reads `definition` and builds its locale ID: the shared first half of opening and preparing.
+bool readAndLocate(const char* definition, CollatorSpec* spec, char* locale, UParseError* parseError,
+                   UErrorCode* status) {
+    if (definition == nullptr) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return false;
+    }
+    initSpec(spec);
+    readSpecs(spec, definition, parseError, status);
+    if (U_FAILURE(*status)) return false;
+    buildLocale(spec, locale, kIdCapacity, status);
+    return U_SUCCESS(*status);
+}
+
+void appendElement(char* out, char letter, const char* value) {
+    size_t length = strlen(out);
+    if (length + 2 + strlen(value) >= (size_t)kIdCapacity) return;  // cannot happen: parts are short
+    if (length > 0) out[length++] = '_';
+    out[length++] = letter;
+    strcpy(out + length, value);
+}
+
 }  // namespace
+
+ORV_CAPI UCollator* ucol_openFromShortString(const char* definition, UBool forceDefaults, UParseError* parseError,
+                                             UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) return nullptr;
+    UParseError local;
+    if (parseError == nullptr) parseError = &local;
+    CollatorSpec spec;
+    char locale[kIdCapacity];
+    if (!readAndLocate(definition, &spec, locale, parseError, status)) return nullptr;
+    UCollator* coll = ucol_open(locale, status);
+    if (U_FAILURE(*status)) {
+        ucol_close(coll);
+        return nullptr;
+    }
+    for (int32_t a = 0; a < COLL_ATTRIBUTE_COUNT; ++a) {
+        if (!spec.given[a]) continue;
+        UColAttribute attribute = (UColAttribute)a;
+        if (forceDefaults || ucol_getAttribute(coll, attribute, status) != spec.options[a])
+            ucol_setAttribute(coll, attribute, spec.options[a], status);
+        if (U_FAILURE(*status)) {
+            // Point at the element whose attribute could not be set.
+            for (int32_t i = 0; i < kLetterCount; ++i)
+                if (attributeOf(kLetters[i]) == a && spec.entries[i].start != nullptr)
+                    parseError->offset = (int32_t)(spec.entries[i].start - definition);
+            ucol_close(coll);
+            return nullptr;
+        }
+    }
+    if (spec.variableTopSet) {
+        if (spec.variableTopStringLength > 0) {
+            ucol_setVariableTop(coll, spec.variableTopString, spec.variableTopStringLength, status);
+        } else {
+            ucol_restoreVariableTop(coll, spec.variableTopValue << 16, status);
+        }
+        if (U_FAILURE(*status)) {
+            ucol_close(coll);
+            return nullptr;
+        }
+    }
+    return coll;
+}
+
+ORV_CAPI void ucol_prepareShortStringOpen(const char* definition, UBool forceDefaults, UParseError* parseError,
+                                          UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) return;
+    CollatorSpec spec;
+    char locale[kIdCapacity];
+    if (!readAndLocate(definition, &spec, locale, parseError, status)) return;
+    UResourceBundle* bundle = ures_open("orvdt48l-coll", locale, status);
+    UResourceBundle* collations = ures_getByKey(bundle, "collations", nullptr, status);
+    char type[64];
+    UErrorCode keywordStatus = U_OK;
+    int32_t typeLength = uloc_getKeywordValue(locale, "collation", type, (int32_t)sizeof type, &keywordStatus);
+    if (U_FAILURE(keywordStatus) || typeLength <= 0 || typeLength >= (int32_t)sizeof type) {
+        UErrorCode defaultStatus = U_OK;
+        int32_t length = 0;
+        const UChar* name = ures_getStringByKey(collations, "default", &length, &defaultStatus);
+        if (U_FAILURE(defaultStatus) || length <= 0 || length >= (int32_t)sizeof type) {
+            if (U_SUCCESS(*status)) *status = U_ERR_INTERNAL;
+        } else {
+            u_UCharsToChars(name, type, length);
+            type[length] = 0;
+        }
+    }
+    UResourceBundle* element = ures_getByKeyWithFallback(collations, type, nullptr, status);
+    ures_close(element);
+    ures_close(collations);
+    ures_close(bundle);
+}
+
+ORV_CAPI int32_t ucol_getShortDefinitionString(const UCollator* coll, const char* locale, char* buffer,
+                                               int32_t capacity, UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) return 0;
+    if (coll == nullptr || capacity < 0 || (buffer == nullptr && capacity > 0)) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return 0;
+    }
+    if (locale == nullptr) locale = ucol_getLocaleByType(coll, ULOC_VALID_LOCALE, status);
+    if (U_FAILURE(*status)) return 0;
+    char out[kIdCapacity] = "";
+    char equivalent[kIdCapacity];
+    UBool available = FALSE;
+    UErrorCode local = U_OK;
+    int32_t length = ucol_getFunctionalEquivalent(equivalent, kIdCapacity, "collation", locale != nullptr ? locale : "",
+                                                  &available, &local);
+    if (U_SUCCESS(local) && length > 0 && length < kIdCapacity) {
+        char part[kIdCapacity];
+        struct {
+            char letter;
+            int32_t (*get)(const char*, char*, int32_t, UErrorCode*);
+        } const parts[] = {{'L', uloc_getLanguage}, {'R', uloc_getCountry}, {'Z', uloc_getScript}, {'V', uloc_getVariant}};
+        for (const auto& p : parts) {
+            UErrorCode st = U_OK;
+            if (p.get(equivalent, part, kElementCapacity, &st) > 0 && U_SUCCESS(st) && st != U_WARN_STRING_NOT_TERMINATED)
+                appendElement(out, p.letter, part);
+        }
+        UErrorCode st = U_OK;
+        if (uloc_getKeywordValue(equivalent, "collation", part, kElementCapacity, &st) > 0 && U_SUCCESS(st) &&
+            st != U_WARN_STRING_NOT_TERMINATED)
+            appendElement(out, 'K', part);
+    }
+    static const char kAttributeLetters[] = "ACDEFHNS";
+    for (const char* l = kAttributeLetters; *l != 0; ++l) {
+        UColAttribute attribute = (UColAttribute)attributeOf(*l);
+        UColAttributeValue value = ucol_getAttributeOrDefault(coll, attribute, status);
+        if (U_FAILURE(*status)) return 0;
+        if (value == COLL_DEFAULT) continue;
+        char letter = letterOf(value);
+        if (letter == 0) {
+            *status = U_ERR_ILLEGAL_ARGUMENT;
+            return 0;
+        }
+        char value2[2] = {letter, 0};
+        appendElement(out, *l, value2);
+    }
+    if (!coll->variableTopValueisDefault) {
+        char hex[8];
+        snprintf(hex, sizeof hex, "%04X", (unsigned)(coll->variableTopValue & 0xFFFF));
+        appendElement(out, 'B', hex);
+    }
+    return ucol_normalizeShortDefinitionString(out, buffer, capacity, nullptr, status);
+}
 
 ORV_CAPI int32_t ucol_normalizeShortDefinitionString(const char* source, char* destination, int32_t capacity,
                                                      UParseError* parseError, UErrorCode* status) {

@@ -404,6 +404,28 @@ ORV_CAPI UStringSearch* usearch_openFromCollator(const UChar* pattern, int32_t p
     return s;
 }
 
+ORV_CAPI UStringSearch* usearch_open(const UChar* pattern, int32_t patternLength, const UChar* text,
+                                     int32_t textLength, const char* locale, UBreakIterator* breakIter,
+                                     UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status)) return nullptr;
+    if (locale == nullptr) {
+        *status = U_ERR_ILLEGAL_ARGUMENT;
+        return nullptr;
+    }
+    UCollator* collator = ucol_open(locale, status);
+    if (U_FAILURE(*status)) {
+        ucol_close(collator);
+        return nullptr;
+    }
+    UStringSearch* s = usearch_openFromCollator(pattern, patternLength, text, textLength, collator, breakIter, status);
+    if (s == nullptr) {
+        ucol_close(collator);
+        return nullptr;
+    }
+    s->ownCollator = TRUE;
+    return s;
+}
+
 ORV_CAPI void usearch_close(UStringSearch* searchiter) {
     if (searchiter != nullptr) closeParts(searchiter);
 }

@@ -471,9 +471,6 @@ TimeZoneRule* createRuleByRRULE(const UnicodeString& name, int32_t rawOffset, in
     if (month == -1) month = month0;
     if (dayOfWeek == 0 && weekInMonth == 0 && dayOfMonth == 0) dayOfMonth = day0;
     int32_t endYear = until != kNoUntil ? utcYear(until) : AnnualTimeZoneRule::MAX_YEAR;
-    // COUNT ends a yearly rule after that many years (of the first RRULE line, which sets the
-    // shape); where UNTIL is given too, the earlier end holds.
-    if (first.count > 0 && year + (first.count - 1) < endYear) endYear = year + (first.count - 1);
     DateTimeRule* rule = nullptr;
     if (dayOfWeek == 0 && weekInMonth == 0 && dayOfMonth != 0) {
         rule = new DateTimeRule(month, dayOfMonth, millisInDay, DateTimeRule::WALL_TIME);
@@ -489,6 +486,24 @@ TimeZoneRule* createRuleByRRULE(const UnicodeString& name, int32_t rawOffset, in
         status = U_ERR_MEMORY_ALLOCATION;
         return nullptr;
     }
+    {
+        // A yearly start can fall in the next calendar year (a weekday on or after December 28
+        // may be in January): then DTSTART is the start of the year before its own, and an UNTIL
+        // in January ends the rule with the year before. Starts are read as the wall time after
+        // TZOFFSETFROM, as the rule itself reads them.
+        const AnnualTimeZoneRule probe(name, rawOffset, dstSavings, *rule, year - 1, AnnualTimeZoneRule::MAX_YEAR);
+        UDate t;
+        if (probe.getStartInYear(year - 1, fromOffset, 0, t) && t == start) --year;
+        // UNTIL may be written as local time; a start more than two days after it lies in the
+        // following year of the rule.
+        if (until != kNoUntil && endYear != AnnualTimeZoneRule::MAX_YEAR && endYear > year &&
+            probe.getStartInYear(endYear, fromOffset, 0, t) && t > until + 2 * kOneDay) {
+            --endYear;
+        }
+    }
+    // COUNT ends a yearly rule after that many years (of the first RRULE line, which sets the
+    // shape); where UNTIL is given too, the earlier end holds.
+    if (first.count > 0 && year + (first.count - 1) < endYear) endYear = year + (first.count - 1);
     TimeZoneRule* result = new AnnualTimeZoneRule(name, rawOffset, dstSavings, rule, year, endYear);
     if (result == nullptr) {
         delete rule;
@@ -1172,14 +1187,16 @@ void writeZonePropsByDOW_GEQ_DOM_sub(VTZWriter& w, int32_t month, int32_t dayOfM
 void writeZonePropsByDOW_GEQ_DOM(VTZWriter& w, UBool isDst, const UnicodeString& zonename, int32_t fromOffset,
                                  int32_t toOffset, int32_t month, int32_t dayOfMonth, int32_t dayOfWeek,
                                  UDate startTime, UDate untilTime) {
-    // Days that make a whole week of the month are a week number.
-    if (dayOfMonth % 7 == 1) {
+    // Days that make a whole week of the month are a week number -- only the first four weeks
+    // and the last ones: a week from the 29th (or from before the 1st) runs into the next (or
+    // previous) month, which no week number of this month describes.
+    if (dayOfMonth % 7 == 1 && dayOfMonth <= 22) {
         writeZonePropsByDOW(w, isDst, zonename, fromOffset, toOffset, month, (dayOfMonth + 6) / 7, dayOfWeek,
                             startTime, untilTime);
         return;
     }
     const int32_t length = monthLength(month);
-    if (month != 1 && (length - dayOfMonth) % 7 == 6) {
+    if (month != 1 && dayOfMonth >= 1 && (length - dayOfMonth) % 7 == 6) {
         writeZonePropsByDOW(w, isDst, zonename, fromOffset, toOffset, month, -1 * ((length - dayOfMonth + 1) / 7),
                             dayOfWeek, startTime, untilTime);
         return;
@@ -1209,10 +1226,11 @@ void writeZonePropsByDOW_GEQ_DOM(VTZWriter& w, UBool isDst, const UnicodeString&
 void writeZonePropsByDOW_LEQ_DOM(VTZWriter& w, UBool isDst, const UnicodeString& zonename, int32_t fromOffset,
                                  int32_t toOffset, int32_t month, int32_t dayOfMonth, int32_t dayOfWeek,
                                  UDate startTime, UDate untilTime) {
-    if (dayOfMonth % 7 == 0) {
+    if (dayOfMonth % 7 == 0 && dayOfMonth >= 7 && dayOfMonth <= 28) {
         writeZonePropsByDOW(w, isDst, zonename, fromOffset, toOffset, month, dayOfMonth / 7, dayOfWeek, startTime,
                             untilTime);
-    } else if (month != 1 && (monthLength(month) - dayOfMonth) % 7 == 0) {
+    } else if (month != 1 && (monthLength(month) - dayOfMonth) % 7 == 0 && monthLength(month) - dayOfMonth <= 21 &&
+               dayOfMonth >= 1) {
         writeZonePropsByDOW(w, isDst, zonename, fromOffset, toOffset, month,
                             -1 * ((monthLength(month) - dayOfMonth) / 7 + 1), dayOfWeek, startTime, untilTime);
     } else if (month == 1 && dayOfMonth == 29) {

@@ -83,6 +83,24 @@ TEST(RegexCompile, Errors) {
     }
 }
 
+TEST(RegexCompile, NestingDeeperThanTheStateStack) {
+    // The parser keeps at most 100 return states; deeper nesting fails cleanly.
+    std::string deep(120, '(');
+    deep += "a" + std::string(120, ')');
+    UErrorCode st = U_OK;
+    UParseError pe;
+    EXPECT_EQ(nullptr, RegexPattern::compile(u(deep.c_str()), 0, pe, st));
+    EXPECT_EQ(U_ERR_REGEX_INTERNAL, st);
+    EXPECT_EQ(101, pe.offset);
+    std::string ok(90, '(');
+    ok += "a" + std::string(90, ')');
+    st = U_OK;
+    std::unique_ptr<RegexPattern> p(RegexPattern::compile(u(ok.c_str()), 0, pe, st));
+    EXPECT_EQ(U_OK, st);
+    std::unique_ptr<RegexMatcher> m(p->matcher(st));
+    EXPECT_EQ(90, m->groupCount());
+}
+
 TEST(RegexCompile, ParseErrorContext) {
     UErrorCode st = U_OK;
     UParseError pe;
@@ -178,7 +196,8 @@ TEST(RegexPattern, CopiesAndEquality) {
     std::unique_ptr<RegexPattern> other(RegexPattern::compile(u("(a+)[bc]\\1"), 0, st));
     EXPECT_FALSE(*other == *p);
     p.reset();  // the copies stand alone
-    std::unique_ptr<RegexMatcher> m(c->matcher(u("xAaBaA"), st));
+    const UnicodeString input = u("xAaBaA");
+    std::unique_ptr<RegexMatcher> m(c->matcher(input, st));
     ASSERT_TRUE(m->find());
     EXPECT_EQ(1, m->start(st));
     EXPECT_EQ(6, m->end(st));

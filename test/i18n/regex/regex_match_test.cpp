@@ -164,6 +164,13 @@ const struct FindCase {
     {"a(?#note)b", 0, "ab", "0-2"},
     {"(?x)a(?#x y)b", 0, "ab", "0-2"},
     {"(?-i)a", UREGEX_CASE_INSENSITIVE, "A a", "2-3"},
+    // find skips and loop give-backs
+    {"[a-z]+ing", 0, "xsinging ring", "0-8 9-13"},
+    {"(\\w+)@(\\w+)", 0, "ab cd@ef", "3-8{3-5,6-8}"},
+    {"\\w+\\w+\\d", 0, "ab1 a2 abc3", "0-3 7-11"},
+    {"[a-z]*q", 0, "abq cq", "0-3 4-6"},
+    {"[a-c]+[b-d]", 0, "abcd", "0-4"},
+    {"[a-z]+\\d", 0, "ab1c2 x", "0-3 3-5"},
     // grapheme clusters
     {"\\X", 0, "e\xCC\x81x", "0-2 2-3"},
     {"\\X", 0, "\r\n", "0-2"},

@@ -265,6 +265,20 @@ TEST(StringSearch, TextPatternAndCollatorChanges) {
     usearch_close(s);
 }
 
+TEST(StringSearch, OpenByLocaleOwnsItsCollator) {
+    UErrorCode status = U_OK;
+    const UChar* text = (const UChar*)u"Stra\u00DFe strasse STRASSE";
+    UStringSearch* s = usearch_open((const UChar*)u"strasse", -1, text, -1, "de", nullptr, &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    ucol_setStrength(usearch_getCollator(s), COLL_PRIMARY);
+    usearch_reset(s);
+    EXPECT_EQ(forwardMatches(s), (std::vector<Match>{{0, 6}, {7, 7}, {15, 7}}));
+    usearch_close(s);  // closes the collator too (the sanitizer run checks)
+    status = U_OK;
+    EXPECT_EQ(usearch_open((const UChar*)u"a", -1, text, -1, nullptr, nullptr, &status), nullptr);
+    EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+}
+
 TEST(StringSearch, CallerBreakIteratorDecidesBoundaries) {
     Collator coll(COLL_PRIMARY);
     const UChar* text = (const UChar*)u"cat concatenate cat.";

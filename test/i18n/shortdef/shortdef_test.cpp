@@ -5,6 +5,8 @@
 
 #include "ucol_sit.h"
 
+#include <string.h>
+
 namespace {
 
 struct NormalizeCase {
@@ -83,6 +85,122 @@ TEST(ShortDefinition, NormalizeReportsTheFullLength) {
     status = U_ERR_INTERNAL;
     EXPECT_EQ(ucol_normalizeShortDefinitionString("S1", out, 4, nullptr, &status), 0);
     EXPECT_EQ(status, U_ERR_INTERNAL);
+}
+
+}  // namespace
+
+namespace {
+
+struct OpenCase {
+    const char* definition;
+    UColAttribute attribute;
+    UColAttributeValue expected;
+};
+
+const OpenCase kOpen[] = {
+    {"LEN_S1", COLL_STRENGTH, COLL_PRIMARY},
+    {"S2_LDE", COLL_STRENGTH, COLL_SECONDARY},
+    {"AS", COLL_ALTERNATE_HANDLING, COLL_SHIFTED},
+    {"CU_LFR", COLL_CASE_FIRST, COLL_UPPER_FIRST},
+    {"DO", COLL_NUMERIC_COLLATION, COLL_ON},
+    {"EO", COLL_CASE_LEVEL, COLL_ON},
+    {"FO", COLL_FRENCH_SECONDARY, COLL_ON},
+    {"HO", COLL_HIRAGANA_QUATERNARY, COLL_ON},
+    {"NO", COLL_NORMALIZATION_MODE, COLL_ON},
+    {"SI", COLL_STRENGTH, COLL_IDENTICAL},
+    {"X/en_US/_S4", COLL_STRENGTH, COLL_QUATERNARY},
+};
+
+TEST(ShortDefinition, OpenSetsTheAttributesAndRoundTrips) {
+    for (const OpenCase& c : kOpen) {
+        SCOPED_TRACE(c.definition);
+        UErrorCode status = U_OK;
+        UParseError pe;
+        UCollator* coll = ucol_openFromShortString(c.definition, FALSE, &pe, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+        EXPECT_EQ(ucol_getAttribute(coll, c.attribute, &status), c.expected);
+        char written[256];
+        int32_t length = ucol_getShortDefinitionString(coll, nullptr, written, sizeof written, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+        EXPECT_EQ(length, (int32_t)strlen(written));
+        UCollator* again = ucol_openFromShortString(written, FALSE, &pe, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << written << " " << u_errorName(status);
+        for (int a = 0; a < COLL_ATTRIBUTE_COUNT; ++a)
+            EXPECT_EQ(ucol_getAttribute(again, (UColAttribute)a, &status), ucol_getAttribute(coll, (UColAttribute)a, &status))
+                << written << " attribute " << a;
+        char rewritten[256];
+        ucol_getShortDefinitionString(again, nullptr, rewritten, sizeof rewritten, &status);
+        EXPECT_STREQ(rewritten, written);
+        ucol_close(again);
+        ucol_close(coll);
+    }
+}
+
+TEST(ShortDefinition, VariableTop) {
+    UErrorCode status = U_OK;
+    UCollator* coll = ucol_openFromShortString("B0A00_AS", FALSE, nullptr, &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    EXPECT_EQ(ucol_getVariableTop(coll, &status), 0x0A000000u);
+    char written[64];
+    ucol_getShortDefinitionString(coll, nullptr, written, sizeof written, &status);
+    EXPECT_NE(strstr(written, "B0A00"), nullptr) << written;
+    UCollator* again = ucol_openFromShortString(written, FALSE, nullptr, &status);
+    EXPECT_EQ(ucol_getVariableTop(again, &status), 0x0A000000u);
+    ucol_close(again);
+    ucol_close(coll);
+    // As a string: the space's CE becomes the variable top.
+    coll = ucol_openFromShortString("T0020_AS", FALSE, nullptr, &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    UCollator* space = ucol_openFromShortString("AS", FALSE, nullptr, &status);
+    ucol_setVariableTop(space, (const UChar*)u" ", 1, &status);
+    EXPECT_EQ(ucol_getVariableTop(coll, &status), ucol_getVariableTop(space, &status));
+    ucol_close(space);
+    ucol_close(coll);
+}
+
+TEST(ShortDefinition, OpenErrors) {
+    struct {
+        const char* definition;
+        UErrorCode error;
+        int32_t offset;
+    } const cases[] = {
+        {"LEN_SQ", U_ERR_ILLEGAL_ARGUMENT, 4},   // reading
+        {"LEN_S3_CL", U_OK, 0},                  // lower first: accepted
+        {"LEN_AO", U_ERR_ILLEGAL_ARGUMENT, 4},   // alternate handling has no "on"
+        {"LEN_S1_FL", U_ERR_ILLEGAL_ARGUMENT, 7},
+        {"T0061006200630064", U_ERR_CE_NOT_FOUND, 17},  // the offset stays where reading ended
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.definition);
+        UErrorCode status = U_OK;
+        UParseError pe;
+        UCollator* coll = ucol_openFromShortString(c.definition, FALSE, &pe, &status);
+        if (c.error == U_OK) {
+            EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+            EXPECT_NE(coll, nullptr);
+        } else {
+            EXPECT_EQ(status, c.error) << u_errorName(status);
+            EXPECT_EQ(coll, nullptr);
+            EXPECT_EQ(pe.offset, c.offset);
+        }
+        ucol_close(coll);
+    }
+    UErrorCode status = U_OK;
+    EXPECT_EQ(ucol_openFromShortString(nullptr, FALSE, nullptr, &status), nullptr);
+    EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+    status = U_OK;
+    char buffer[8];
+    EXPECT_EQ(ucol_getShortDefinitionString(nullptr, nullptr, buffer, 8, &status), 0);
+    EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+}
+
+TEST(ShortDefinition, Prepare) {
+    UErrorCode status = U_OK;
+    ucol_prepareShortStringOpen("LDE_KPHONEBOOK_S1", FALSE, nullptr, &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    status = U_OK;
+    ucol_prepareShortStringOpen("LEN_SQ", FALSE, nullptr, &status);
+    EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
 }
 
 }  // namespace

@@ -328,3 +328,49 @@ TEST(BasicTimeZoneRules, RulesAfterAStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnnualRuleStarts, StartsThatFallInTheNextYear) {
+    // The Sunday on or after 29 December: 2030-12-29, 2032-01-04 (the 2031 start), 2033-01-02.
+    const AnnualTimeZoneRule rule(u"R", 0, kHour, DateTimeRule(11, 29, 1, TRUE, 0, DateTimeRule::UTC_TIME), 2000,
+                                  AnnualTimeZoneRule::MAX_YEAR);
+    const struct {
+        UDate base;
+        UBool next, inclusive;
+        UDate expected;
+    } kCases[] = {
+        {utc(2032, 1, 1), TRUE, FALSE, utc(2032, 1, 4)},
+        {utc(2032, 1, 4), TRUE, FALSE, utc(2033, 1, 2)},
+        {utc(2032, 1, 4), TRUE, TRUE, utc(2032, 1, 4)},
+        {utc(2032, 1, 4), FALSE, FALSE, utc(2030, 12, 29)},
+        {utc(2032, 1, 4), FALSE, TRUE, utc(2032, 1, 4)},
+        {utc(2032, 6, 1), FALSE, FALSE, utc(2032, 1, 4)},
+        {utc(1990, 6, 1), TRUE, FALSE, utc(2000, 12, 31)},
+        {utc(1998, 6, 1), TRUE, FALSE, utc(2000, 12, 31)},
+        {utc(1999, 6, 1), TRUE, FALSE, utc(2000, 12, 31)},
+        {utc(1999, 12, 31), TRUE, TRUE, utc(2000, 12, 31)},
+    };
+    for (const auto& c : kCases) {
+        UDate result = 0;
+        const UBool found = c.next ? rule.getNextStart(c.base, 0, 0, c.inclusive, result)
+                                   : rule.getPreviousStart(c.base, 0, 0, c.inclusive, result);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(result, c.expected) << (int64_t)c.base << (c.next ? " next" : " previous");
+    }
+    // A rule that ends with its 2031 start (in January 2032): one to three years later the
+    // previous start is that one.
+    const AnnualTimeZoneRule ended(u"E", 0, kHour, DateTimeRule(11, 29, 1, TRUE, 0, DateTimeRule::UTC_TIME), 2000,
+                                   2031);
+    for (UDate base : {utc(2032, 1, 5), utc(2032, 6, 1), utc(2033, 6, 1), utc(2034, 6, 1)}) {
+        UDate result = 0;
+        EXPECT_TRUE(ended.getPreviousStart(base, 0, 0, FALSE, result)) << (int64_t)base;
+        EXPECT_EQ(result, utc(2032, 1, 4)) << (int64_t)base;
+    }
+    UDate result = 0;
+    EXPECT_TRUE(ended.getPreviousStart(utc(2032, 1, 3), 0, 0, FALSE, result));
+    EXPECT_EQ(result, utc(2030, 12, 29));
+    EXPECT_FALSE(ended.getNextStart(utc(2032, 1, 4), 0, 0, FALSE, result));
+}
+
+}  // namespace

@@ -787,3 +787,32 @@ TEST(Writing, OpenRulesOfOneKindEndTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Writing, WeeksThatCrossAMonthReadBack) {
+    // On or after the 29th and on or before the 3rd or 4th: weeks no week number of one month
+    // names, written as month-day lists over two months.
+    const struct {
+        DateTimeRule dst, std;
+    } kCases[] = {
+        {DateTimeRule(11, 29, 1, TRUE, 0, DateTimeRule::WALL_TIME),
+         DateTimeRule(5, 1, 1, 2 * kHour, DateTimeRule::WALL_TIME)},
+        {DateTimeRule(0, 3, 1, FALSE, 2 * kHour, DateTimeRule::WALL_TIME),
+         DateTimeRule(6, 4, 7, FALSE, 2 * kHour, DateTimeRule::WALL_TIME)},
+        {DateTimeRule(2, 29, 6, TRUE, 2 * kHour, DateTimeRule::WALL_TIME),
+         DateTimeRule(8, 30, 1, TRUE, 3 * kHour, DateTimeRule::WALL_TIME)},
+    };
+    for (const auto& c : kCases) {
+        VTimeZone* zone = zoneWithRules(kHour, c.dst, c.std, 2000);
+        const std::string text = written(*zone, 0);
+        UErrorCode status = U_OK;
+        VTimeZone* read = readText(text, status);
+        ASSERT_NE(read, nullptr) << u_errorName(status) << "\n" << text;
+        EXPECT_EQ(firstDifference(*zone, *read, utc(2000, 1, 1), utc(2040, 1, 1)), "") << text;
+        delete read;
+        delete zone;
+    }
+}
+
+}  // namespace
