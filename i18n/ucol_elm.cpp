@@ -15,6 +15,7 @@
 // letter tailored with a mark, composed with another mark of lower class, must follow it).
 #include "ucol_elm.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <string.h>
@@ -919,7 +920,7 @@ void tailClosure(tempUCATable* t, UColTokenParser* src, const UCollator* tempCol
                 UChar pair[2] = {base, m};
                 UChar x[kBuffer];
                 int32_t xl = normalizeInto(pair, 2, UNORM_NFC, x, kBuffer);
-                if (xl == 1) {
+                if (xl == 1 && std::find(composed.begin(), composed.end(), x[0]) == composed.end()) {
                     composed.push_back(x[0]);
                     // S: the characters with the last mark replaced by m; D = S + mark; C = NFC(S) + mark.
                     UChar S[kBuffer];
@@ -957,7 +958,8 @@ void tailClosure(tempUCATable* t, UColTokenParser* src, const UCollator* tempCol
                         D2[d2l++] = m;
                         UChar Y[kBuffer];
                         int32_t yl = normalizeInto(D2, d2l, UNORM_NFC, Y, kBuffer - 1);
-                        if (yl != 1) continue;
+                        // Each composite once: P would otherwise double with every mark.
+                        if (yl != 1 || std::find(composed.begin(), composed.end(), Y[0]) != composed.end()) continue;
                         D2[d2l++] = mark;
                         if (inPrefixLookup(t, D2, d2l)) continue;
                         UChar YM[2] = {Y[0], mark};
