@@ -468,6 +468,27 @@ ORV_CAPI uint32_t uprv_uca_setMapCE(tempUCATable* t, UCAElements* element, UErro
     return element->mapCE;
 }
 
+// The canonical spellings of a string multiply with every character that decomposes or
+// reorders and every neighbour pair that composes (a jamo pair or syllable: two or three
+// spellings; n marks of distinct classes: n!); up to six such places they stay in the hundreds.
+ORV_CAPI UBool uprv_uca_hasFewSpellings(const UChar* s, int32_t length) {
+    UErrorCode status = U_OK;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status)) return FALSE;
+    int32_t variable = 0;
+    UChar32 previous = -1;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(s, i, length, c);
+        if (!unorm2_isInert(nfd, c)) ++variable;
+        if (previous >= 0 && unorm2_composePair(nfc, previous, c) >= 0) ++variable;
+        if (variable > 6) return FALSE;
+        previous = c;
+    }
+    return TRUE;
+}
+
 ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) return 0xFFFF;
     if (element->cSize == 0 || element->cSize > UCOL_ELM_MAX_UNITS || element->noOfCEs > UCOL_ELM_MAX_UNITS ||
@@ -569,6 +590,28 @@ ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, U
     bool multiple = element->cSize > 2 ||
                     (element->cSize == 2 && !(U16_IS_LEAD(element->cPoints[0]) && U16_IS_TRAIL(element->cPoints[1])));
     if (!multiple) return finalizeAddition(t, element, status);
+    if (!uprv_uca_hasFewSpellings(element->cPoints, (int32_t)element->cSize)) {
+        // Too many canonical spellings to enumerate: the one given, its NFD and its NFC.
+        uint32_t result = finalizeAddition(t, element, status);
+        UChar* savedPoints = element->cPoints;
+        uint32_t savedSize = element->cSize;
+        const UNormalizationMode modes[2] = {UNORM_NFD, UNORM_NFC};
+        for (UNormalizationMode mode : modes) {
+            UChar spelling[UCOL_ELM_MAX_UNITS];
+            UErrorCode local = U_OK;
+            int32_t n = unorm_normalize(savedPoints, (int32_t)savedSize, mode, 0, spelling, UCOL_ELM_MAX_UNITS, &local);
+            if (U_FAILURE(local) || n <= 0 || n > UCOL_ELM_MAX_UNITS ||
+                ((uint32_t)n == savedSize && memcmp(spelling, savedPoints, sizeof(UChar) * savedSize) == 0)) {
+                continue;
+            }
+            element->cPoints = spelling;
+            element->cSize = (uint32_t)n;
+            finalizeAddition(t, element, status);
+            element->cPoints = savedPoints;
+            element->cSize = savedSize;
+        }
+        return result;
+    }
     orv::UnicodeString source(element->cPoints, (int32_t)element->cSize);
     orv::CanonicalIterator it(source, *status);
     if (U_FAILURE(*status)) return 0;
