@@ -1951,6 +1951,11 @@ void RegexCompile::matchStartType() {
     bool inputStart = false, lineStart = false;
     UnicodeSet& chars = *rxp->fInitialChars;
     auto addAll = [&]() { chars.add(0, 0x10FFFF); };
+    // The first two units of each literal string a match can begin with. Anything else that
+    // can begin a match, and any look-around (it may read ahead and note the end of input),
+    // rules the pair filter out.
+    std::vector<std::pair<UChar, UChar>> pairs;
+    bool pairsUsable = true;
 
     for (int32_t loc = 3; loc <= end; ++loc) {
         const int64_t op = pat[loc];
@@ -1962,6 +1967,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 chars.add(v);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -1970,6 +1976,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 addCaseStart(chars, v, false);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -1979,6 +1986,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 chars.addAll(*rxp->fSets[v & 0x7FFFFF]);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (t == RXOP_SET && len != INT32_MAX) ++len;
             atStart = false;
@@ -1994,6 +2002,7 @@ void RegexCompile::matchStartType() {
                 if (t == RXOP_STATIC_SET_NEGATED || (v & 0x800000)) s->complement();
                 chars.addAll(*s);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -2006,6 +2015,7 @@ void RegexCompile::matchStartType() {
                 if (v != 0) s.complement();
                 chars.addAll(s);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -2015,6 +2025,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 addAll();
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (t != RXOP_DOT_LOOP && len != INT32_MAX) ++len;
             atStart = false;
@@ -2031,9 +2042,15 @@ void RegexCompile::matchStartType() {
                         rxp->fInitialStringLen = slen;
                     }
                     numInitialStrings += 1;
+                    if (slen >= 2) {
+                        pairs.emplace_back(rxp->fLiteralText.charAt(v), rxp->fLiteralText.charAt(v + 1));
+                    } else {
+                        pairsUsable = false;
+                    }
                 } else {
                     addCaseStart(chars, first, true);
                     numInitialStrings += 2;
+                pairsUsable = false;
                 }
             }
             if (len != INT32_MAX) len += t == RXOP_STRING ? slen : (slen + 2) / 3;
@@ -2046,6 +2063,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 addAll();
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             atStart = false;
             break;
@@ -2082,6 +2100,7 @@ void RegexCompile::matchStartType() {
         }
         case RXOP_LOOKAHEAD_START:
         case RXOP_LOOKBEHIND_START:
+            pairsUsable = false;
             loc = lookaroundEnd(pat, loc, end, v);
             break;
         case RXOP_BACKTRACK:
@@ -2112,6 +2131,15 @@ void RegexCompile::matchStartType() {
         rxp->fStartType = RX_START_SET;
     } else {
         rxp->fStartType = RX_START_NONE;
+    }
+    rxp->fPairFilter.clear();
+    if (pairsUsable && !pairs.empty() && minLen >= 2 &&
+        (rxp->fStartType == RX_START_SET || rxp->fStartType == RX_START_CHAR)) {
+        rxp->fPairFilter.assign(0x10000 / 32, 0);
+        for (const auto& pr : pairs) {
+            const uint32_t h = RegexPattern::pairHash(pr.first, pr.second);
+            rxp->fPairFilter[h >> 5] |= 1u << (h & 31);
+        }
     }
     chars.compact();
     rxp->fInitialChars8.clear();

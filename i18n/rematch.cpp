@@ -1422,6 +1422,7 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
         const UChar32 first = rxp->fInitialChar;
         const UChar* lit = rxp->fLiteralText.getBuffer() + rxp->fInitialStringIdx;
         const int32_t litLen = rxp->fStartType == RX_START_STRING ? rxp->fInitialStringLen : 0;
+        const bool pairs = !rxp->fPairFilter.empty();
         if (first <= 0xFFFF) {
             const UChar f = (UChar)first;
             for (;;) {
@@ -1437,7 +1438,7 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                 pos = p - in;
                 int32_t k = 1;
                 while (k < litLen && in[pos + k] == lit[k]) ++k;
-                if (k >= litLen) {
+                if (k >= litLen && (!pairs || pos + 1 >= fActiveLimit || rxp->pairMayStart(in[pos], in[pos + 1]))) {
                     const int r = tryAt(pos);
                     if (r != 0) return r > 0;
                 }
@@ -1455,7 +1456,13 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
     case RX_START_SET: {
         const UnicodeSet* s = rxp->fInitialChars;
         const Regex8BitSet& t = rxp->fInitialChars8;
+        const bool quiet = fFindProgressCallbackFn == nullptr;
+        const bool pairs = !rxp->fPairFilter.empty();
         for (;;) {
+            // Units below U+0100 outside the set are skipped in a tight loop; they are never
+            // surrogates, so one unit is one character.
+            if (quiet)
+                while (pos < testLimit && in[pos] < 0x100 && !t.contains(in[pos])) ++pos;
             UChar32 c = in[pos];
             bool candidate;
             if (c < 0x100) {
@@ -1465,6 +1472,8 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                     c = U16_GET_SUPPLEMENTARY(c, in[pos + 1]);
                 candidate = s->contains(c);
             }
+            // A second unit that no literal start allows rules the position out too.
+            if (candidate && pairs && pos + 1 < fActiveLimit) candidate = rxp->pairMayStart(in[pos], in[pos + 1]);
             if (candidate) {
                 const int r = tryAt(pos);
                 if (r != 0) return r > 0;

@@ -38,6 +38,7 @@ void RegexPattern::init() {
     fNeedsAltInput = false;
     fLeadLoopSet = -1;
     fLeadLoopLoc = -1;
+    fPairFilter.clear();
     fSets.assign(1, nullptr);
     fSets8.assign(1, Regex8BitSet());
     fSets8[0].clear();
@@ -82,6 +83,7 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
     fNeedsAltInput = other.fNeedsAltInput;
     fLeadLoopSet = other.fLeadLoopSet;
     fLeadLoopLoc = other.fLeadLoopLoc;
+    fPairFilter = other.fPairFilter;
     if (U_FAILURE(fDeferredStatus)) return *this;
     if (fInitialChars == nullptr || other.fInitialChars == nullptr) {
         fDeferredStatus = U_ERR_MEMORY_ALLOCATION;

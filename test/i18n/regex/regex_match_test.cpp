@@ -121,6 +121,13 @@ const struct FindCase {
     {"(?>a+)ab", 0, "aaab", ""},
     {"a|ab|abc", 0, "abc", "0-1"},
     {"((a)(b))", 0, "ab", "0-2{0-2,0-1,1-2}"},
+    // alternations of words: candidates filtered by their first two units
+    {"Sherlock|Shelf|Holmes|Ho", 0, "Shelf Sherlock Hol Ho", "0-5 6-14 15-17 19-21"},
+    {"ab|c", 0, "xcab acb", "1-2 2-4 6-7"},
+    {"\\b(?:cat|dog)s?", 0, "cats dog hotdog", "0-4 5-8"},
+    {"(?i)sherlock|holmes", 0, "SHERLOCK Holmes \xC5\xBFherlock", "0-8 9-15 16-24"},
+    {"\\x{1F600}a|\\x{1F601}b", 0, "\xF0\x9F\x98\x81" "b\xF0\x9F\x98\x80" "a\xF0\x9F\x98\x80" "b", "0-3 3-6"},
+    {"on|no", 0, "xo non", "3-5"},
     // back references
     {"(a+)b\\1", 0, "aabaa aba", "0-5{0-2} 6-9{6-7}"},
     {"(\\w+)\\s+\\1", 0, "the the cat", "0-7{0-3}"},
