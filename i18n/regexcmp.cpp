@@ -602,6 +602,19 @@ void RegexCompile::compile(const UnicodeString& pattern, UParseError& pe, UError
                        (rxOperand(b) & 0x7FFFFF) == rxOperand(a) && rxType(pat[at + 2]) == RXOP_LOOP_CONTINUE) {
                 fRXPat->fLeadLoopSet = rxOperand(a);
                 fRXPat->fLeadLoopLoc = (int32_t)at + 1;
+                // S+ then a literal: no match begins before the run of S ahead of the
+                // literal's next occurrence, so find() can search for the literal.
+                if (pat.size() > at + 3) {
+                    const int64_t lit = pat[at + 3];
+                    if (rxType(lit) == RXOP_CHAR) {
+                        fRXPat->fLeadLiteral.append((UChar32)rxOperand(lit));
+                    } else if (rxType(lit) == RXOP_STRING && pat.size() > at + 4) {
+                        fRXPat->fLeadLiteral.append(fRXPat->fLiteralText, rxOperand(lit), rxOperand(pat[at + 4]));
+                    }
+                    // Candidates must stay on code point boundaries.
+                    if (!fRXPat->fLeadLiteral.isEmpty() && U16_IS_TRAIL(fRXPat->fLeadLiteral.charAt(0)))
+                        fRXPat->fLeadLiteral.remove();
+                }
             }
         }
     }

@@ -1458,7 +1458,48 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
         const Regex8BitSet& t = rxp->fInitialChars8;
         const bool quiet = fFindProgressCallbackFn == nullptr;
         const bool pairs = !rxp->fPairFilter.empty();
+        const UChar* leadLit = rxp->fLeadLiteral.getBuffer();
+        const int64_t leadLitLen = quiet && leadSet >= 0 ? rxp->fLeadLiteral.length() : 0;
+        int64_t litAt = -1;  // the literal's next occurrence past pos, once found
         for (;;) {
+            if (leadLitLen > 0) {
+                // Every match is a run of the loop's set and then the literal: starts before
+                // the run that ends at the literal's next occurrence cannot match.
+                if (litAt <= pos) {
+                    litAt = -1;
+                    const UChar first = leadLit[0];
+                    for (int64_t q = pos + 1; q + leadLitLen <= fActiveLimit; ++q) {
+                        if (in[q] != first) continue;
+                        int64_t k = 1;
+                        while (k < leadLitLen && in[q + k] == leadLit[k]) ++k;
+                        if (k == leadLitLen) {
+                            litAt = q;
+                            break;
+                        }
+                    }
+                    if (litAt < 0) {
+                        fMatch = false;
+                        fHitEnd = true;
+                        return false;
+                    }
+                }
+                const UnicodeSet* ls = rxp->fSets[leadSet];
+                const Regex8BitSet& lt = rxp->fSets8[leadSet];
+                int64_t r = litAt;
+                while (r > pos) {
+                    int64_t i = r;
+                    UChar32 c;
+                    U16_PREV(in, pos, i, c);
+                    if (!setContains(ls, lt, c)) break;
+                    r = i;
+                }
+                if (r > testLimit) {
+                    fMatch = false;
+                    fHitEnd = true;
+                    return false;
+                }
+                pos = r;
+            }
             // Units below U+0100 outside the set are skipped in a tight loop; they are never
             // surrogates, so one unit is one character.
             if (quiet)

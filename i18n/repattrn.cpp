@@ -39,6 +39,7 @@ void RegexPattern::init() {
     fLeadLoopSet = -1;
     fLeadLoopLoc = -1;
     fPairFilter.clear();
+    fLeadLiteral.remove();
     fSets.assign(1, nullptr);
     fSets8.assign(1, Regex8BitSet());
     fSets8[0].clear();
@@ -84,6 +85,7 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
     fLeadLoopSet = other.fLeadLoopSet;
     fLeadLoopLoc = other.fLeadLoopLoc;
     fPairFilter = other.fPairFilter;
+    fLeadLiteral = other.fLeadLiteral;
     if (U_FAILURE(fDeferredStatus)) return *this;
     if (fInitialChars == nullptr || other.fInitialChars == nullptr) {
         fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
@@ -111,7 +113,7 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
         fPattern = utext_clone(nullptr, other.fPattern, FALSE, TRUE, &st);
         if (U_FAILURE(st)) fDeferredStatus = st;
     }
-    if (fLiteralText.isBogus()) fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
+    if (fLiteralText.isBogus() || fLeadLiteral.isBogus()) fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
     return *this;
 }
 

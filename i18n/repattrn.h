@@ -82,6 +82,7 @@ public:
     bool fNeedsAltInput;
     int32_t fLeadLoopSet;             // set of a loop that begins every match, or -1
     int32_t fLeadLoopLoc;             // that loop's SET_LOOP location
+    UnicodeString fLeadLiteral;       // a literal right after a leading one-or-more loop, or empty
     // When every match begins with one of a few literal strings of two or more units: a
     // bitmap, by hash of a match's first two units, of the pairs that may begin one; else empty.
     std::vector<uint32_t> fPairFilter;

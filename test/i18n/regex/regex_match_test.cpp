@@ -128,6 +128,13 @@ const struct FindCase {
     {"(?i)sherlock|holmes", 0, "SHERLOCK Holmes \xC5\xBFherlock", "0-8 9-15 16-24"},
     {"\\x{1F600}a|\\x{1F601}b", 0, "\xF0\x9F\x98\x81" "b\xF0\x9F\x98\x80" "a\xF0\x9F\x98\x80" "b", "0-3 3-6"},
     {"on|no", 0, "xo non", "3-5"},
+    // a leading one-or-more loop and a literal: find() looks for the literal
+    {"[a-z]+ing", 0, "sing Bring ringing ing xing", "0-4 6-10 11-18 23-27"},
+    {"[a-z]+ing!", 0, "sing bring! thing", "5-11"},
+    {"[a-z]++ing", 0, "sing", ""},
+    {"([a-z]+)@", 0, "a@ @ bc@x", "0-2{0-1} 5-8{5-7}"},
+    {"[\\w.+-]+@\\w+", 0, "mail x.y+z@host @ q@", "5-15"},
+    {"[\\x{1F600}-\\x{1F64F}a]+x", 0, "b\xF0\x9F\x98\x80" "ax \xF0\x9F\x98\x81x", "1-5 6-9"},
     // back references
     {"(a+)b\\1", 0, "aabaa aba", "0-5{0-2} 6-9{6-7}"},
     {"(\\w+)\\s+\\1", 0, "the the cat", "0-7{0-3}"},
