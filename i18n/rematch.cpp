@@ -39,6 +39,30 @@ inline bool setContains(const UnicodeSet* s, const Regex8BitSet& t, UChar32 c) {
     return c < 0x100 ? t.contains(c) : s->contains(c);
 }
 
+// The first unit equal to f in [p, last], or null. The C library's memchr looks for one of
+// f's two bytes (a nonzero one, so that Latin text does not hit on every high byte), and a hit
+// at the right parity is checked as a whole unit.
+const UChar* findUnit(const UChar* p, const UChar* last, UChar f) {
+    if (p > last) return nullptr;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&f);
+    const int k = bytes[0] != 0 ? 0 : 1;
+    const unsigned char want = bytes[k];
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char* b = base;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(last + 1);
+    while (b < end) {
+        const void* hit = std::memchr(b, want, (size_t)(end - b));
+        if (hit == nullptr) return nullptr;
+        const size_t off = (size_t)(static_cast<const unsigned char*>(hit) - base);
+        if ((off & 1) == (size_t)k) {
+            const UChar* u = p + off / 2;
+            if (*u == f) return u;
+        }
+        b = static_cast<const unsigned char*>(hit) + 1;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- construction ----
@@ -1427,10 +1451,8 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
             const UChar f = (UChar)first;
             for (;;) {
                 // Skip quickly to the next unit equal to the first character.
-                const UChar* p = in + pos;
-                const UChar* e = in + testLimit;
-                while (p <= e && *p != f) ++p;
-                if (p > e) {
+                const UChar* p = findUnit(in + pos, in + testLimit, f);
+                if (p == nullptr) {
                     fMatch = false;
                     fHitEnd = true;
                     return false;
@@ -1469,7 +1491,9 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                     litAt = -1;
                     const UChar first = leadLit[0];
                     for (int64_t q = pos + 1; q + leadLitLen <= fActiveLimit; ++q) {
-                        if (in[q] != first) continue;
+                        const UChar* hit = findUnit(in + q, in + fActiveLimit - leadLitLen, first);
+                        if (hit == nullptr) break;
+                        q = hit - in;
                         int64_t k = 1;
                         while (k < leadLitLen && in[q + k] == leadLit[k]) ++k;
                         if (k == leadLitLen) {

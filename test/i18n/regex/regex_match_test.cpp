@@ -55,6 +55,11 @@ const struct FindCase {
     {"\\Qa.b\\E.", 0, "a.bc axbc", "0-4"},
     {"\\t\\n", 0, "\t\n", "0-2"},
     {"\\N{LATIN SMALL LETTER A}b", 0, "ab", "0-2"},
+    // the search for a literal's first unit, whose bytes also occur in other units
+    {"S\\u5353", 0, "\xE5\x8D\x93S\xE5\x8D\x93 S", "1-3"},
+    {"\\u5353", 0, "S\xE5\x8D\x93\xE5\x8D\x93", "1-2 2-3"},
+    {"\\u0100b", 0, "x\xC4\x80" "b\xC4\x81" "b\xC4\x80", "1-3"},
+    {"[a-z]+\\u0101", 0, "ab\xC4\x80 cd\xC4\x81", "4-7"},
     // dot and line terminators
     {"a.c", 0, "abc a\nc", "0-3"},
     {"a.c", UREGEX_DOTALL, "a\nc", "0-3"},
@@ -136,6 +141,9 @@ const struct FindCase {
     {"[\\w.+-]+@\\w+", 0, "mail x.y+z@host @ q@", "5-15"},
     {"[\\x{1F600}-\\x{1F64F}a]+x", 0, "b\xF0\x9F\x98\x80" "ax \xF0\x9F\x98\x81x", "1-5 6-9"},
     // back references
+    {"(\\w+)\\s+\\1", 0, "xabc abc ab ab", "1-8{1-4} 9-14{9-11}"},
+    {"(\\w+)x", 0, "abcx abc", "0-4{0-3}"},
+    {"([a-z]+)-\\1", 0, "xab-ab", "1-6{1-3}"},
     {"(a+)b\\1", 0, "aabaa aba", "0-5{0-2} 6-9{6-7}"},
     {"(\\w+)\\s+\\1", 0, "the the cat", "0-7{0-3}"},
     {"(a)\\10", 0, "aa0", "0-3{0-1}"},
