@@ -1969,6 +1969,8 @@ void RegexCompile::matchStartType() {
     // rules the pair filter out.
     std::vector<std::pair<UChar, UChar>> pairs;
     bool pairsUsable = true;
+    bool lookaround = false;
+    int32_t foldedStarts = 0, foldedIdx = 0, foldedLen = 0;
 
     for (int32_t loc = 3; loc <= end; ++loc) {
         const int64_t op = pat[loc];
@@ -2062,6 +2064,9 @@ void RegexCompile::matchStartType() {
                     }
                 } else {
                     addCaseStart(chars, first, true);
+                    ++foldedStarts;
+                    foldedIdx = v;
+                    foldedLen = slen;
                     numInitialStrings += 2;
                 pairsUsable = false;
                 }
@@ -2114,6 +2119,7 @@ void RegexCompile::matchStartType() {
         case RXOP_LOOKAHEAD_START:
         case RXOP_LOOKBEHIND_START:
             pairsUsable = false;
+            lookaround = true;
             loc = lookaroundEnd(pat, loc, end, v);
             break;
         case RXOP_BACKTRACK:
@@ -2153,6 +2159,12 @@ void RegexCompile::matchStartType() {
             const uint32_t h = RegexPattern::pairHash(pr.first, pr.second);
             rxp->fPairFilter[h >> 5] |= 1u << (h & 31);
         }
+    }
+    rxp->fFoldedStartIdx = rxp->fFoldedStartLen = 0;
+    if (foldedStarts == 1 && numInitialStrings == 2 && !lookaround &&
+        (rxp->fStartType == RX_START_SET || rxp->fStartType == RX_START_CHAR)) {
+        rxp->fFoldedStartIdx = foldedIdx;
+        rxp->fFoldedStartLen = foldedLen;
     }
     chars.compact();
     rxp->fInitialChars8.clear();

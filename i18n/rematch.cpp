@@ -1480,6 +1480,8 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
         const Regex8BitSet& t = rxp->fInitialChars8;
         const bool quiet = fFindProgressCallbackFn == nullptr;
         const bool pairs = !rxp->fPairFilter.empty();
+        const int64_t foldedLen = rxp->fFoldedStartLen;
+        const UChar* folded = rxp->fLiteralText.getBuffer() + rxp->fFoldedStartIdx;
         const UChar* leadLit = rxp->fLeadLiteral.getBuffer();
         const int64_t leadLitLen = quiet && leadSet >= 0 ? rxp->fLeadLiteral.length() : 0;
         int64_t litAt = -1;  // the literal's next occurrence past pos, once found
@@ -1539,6 +1541,19 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
             }
             // A second unit that no literal start allows rules the position out too.
             if (candidate && pairs && pos + 1 < fActiveLimit) candidate = rxp->pairMayStart(in[pos], in[pos + 1]);
+            // So does an ASCII prefix that differs from a folded literal every match begins
+            // with: ASCII folds to one ASCII unit, so up to the first other character the
+            // input and the literal stay unit for unit. The end of input is left to the attempt.
+            if (candidate && foldedLen > 0) {
+                for (int64_t k = 0; k < foldedLen && pos + k < fActiveLimit; ++k) {
+                    const UChar u = in[pos + k];
+                    if (u >= 0x80) break;
+                    if ((u >= 'A' && u <= 'Z' ? u + 0x20 : u) != folded[k]) {
+                        candidate = false;
+                        break;
+                    }
+                }
+            }
             if (candidate) {
                 const int r = tryAt(pos);
                 if (r != 0) return r > 0;

@@ -39,6 +39,7 @@ void RegexPattern::init() {
     fLeadLoopSet = -1;
     fLeadLoopLoc = -1;
     fPairFilter.clear();
+    fFoldedStartIdx = fFoldedStartLen = 0;
     fLeadLiteral.remove();
     fSets.assign(1, nullptr);
     fSets8.assign(1, Regex8BitSet());
@@ -85,6 +86,8 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
     fLeadLoopSet = other.fLeadLoopSet;
     fLeadLoopLoc = other.fLeadLoopLoc;
     fPairFilter = other.fPairFilter;
+    fFoldedStartIdx = other.fFoldedStartIdx;
+    fFoldedStartLen = other.fFoldedStartLen;
     fLeadLiteral = other.fLeadLiteral;
     if (U_FAILURE(fDeferredStatus)) return *this;
     if (fInitialChars == nullptr || other.fInitialChars == nullptr) {

@@ -86,6 +86,10 @@ public:
     // When every match begins with one of a few literal strings of two or more units: a
     // bitmap, by hash of a match's first two units, of the pairs that may begin one; else empty.
     std::vector<uint32_t> fPairFilter;
+    // When every match begins with one case-folded literal: where it is in fLiteralText, and
+    // its length (0 when not), so that find() can rule out candidates on their ASCII prefix.
+    int32_t fFoldedStartIdx;
+    int32_t fFoldedStartLen;
     static uint32_t pairHash(UChar a, UChar b) { return ((uint32_t)a * 0x9E5u ^ (uint32_t)b) & 0xFFFFu; }
     bool pairMayStart(UChar a, UChar b) const {
         const uint32_t h = pairHash(a, b);

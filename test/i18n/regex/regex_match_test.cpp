@@ -174,6 +174,11 @@ const struct FindCase {
     {"(?<=\\d{2})x", 0, "1x 12x", "5-6"},
     {"(?=(a+))a*b\\1", 0, "baaabac", "3-6{3-4}"},
     // case-insensitive matching
+    {"(?i)sherlock", 0, "Sherlock SHERLOCK sHeRlOcK shirt sherloc", "0-8 9-17 18-26"},
+    {"(?i)stra\xC3\x9F" "e", 0, "STRASSE strasse Stra\xC3\x9F" "e STRAsSE", "0-7 8-15 16-22 23-30"},
+    {"(?i)kelvin", 0, "\xE2\x84\xAA" "elvin kELVIN \xC5\xBF", "0-6 7-13"},
+    {"(?i)sherlock", 0, "\xC5\xBFherlock", "0-8"},
+    {"(?i)caf\xC3\xA9", 0, "CAF\xC3\x89 cafe caf\xC3\xA9", "0-4 10-14"},
     {"abc", UREGEX_CASE_INSENSITIVE, "xAbC", "1-4"},
     {"(?i)ABC", 0, "abc", "0-3"},
     {"(?i:a)b", 0, "Ab AB", "0-2"},
