@@ -29,6 +29,37 @@ RuleBasedCollator::RuleBasedCollator(const Locale& desiredLocale, UErrorCode& st
     setUCollator(c, TRUE, FALSE);
 }
 
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, UErrorCode& status) {
+    construct(rules, COLL_TERTIARY, COLL_DEFAULT, status);
+}
+
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, ECollationStrength collationStrength,
+                                     UErrorCode& status) {
+    construct(rules, (UColAttributeValue)collationStrength, COLL_DEFAULT, status);
+}
+
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, UColAttributeValue decompositionMode,
+                                     UErrorCode& status) {
+    construct(rules, COLL_TERTIARY, decompositionMode, status);
+}
+
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, ECollationStrength collationStrength,
+                                     UColAttributeValue decompositionMode, UErrorCode& status) {
+    construct(rules, (UColAttributeValue)collationStrength, decompositionMode, status);
+}
+
+void RuleBasedCollator::construct(const UnicodeString& rules, UColAttributeValue strength, UColAttributeValue mode,
+                                  UErrorCode& status) {
+    if (U_FAILURE(status)) return;
+    if (rules.isBogus()) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return;
+    }
+    UParseError error;
+    UCollator* c = ucol_openRules(rules.getBuffer(), rules.length(), mode, strength, &error, &status);
+    if (c != nullptr && U_SUCCESS(status)) setUCollator(c, TRUE, FALSE);
+}
+
 RuleBasedCollator::RuleBasedCollator(const uint8_t* bin, int32_t length, const RuleBasedCollator* base,
                                      UErrorCode& status) {
     if (U_FAILURE(status)) return;
@@ -107,6 +138,11 @@ Collator* RuleBasedCollator::clone() const {
 }
 
 Collator* RuleBasedCollator::safeClone() { return clone(); }
+
+UnicodeSet* RuleBasedCollator::getTailoredSet(UErrorCode& status) const {
+    if (U_FAILURE(status)) return nullptr;
+    return reinterpret_cast<UnicodeSet*>(ucol_getTailoredSet(ucollator_, &status));
+}
 
 UCollationResult RuleBasedCollator::compare(const UnicodeString& source, const UnicodeString& target,
                                             UErrorCode& status) const {

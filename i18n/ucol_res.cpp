@@ -209,8 +209,8 @@ bool onlyWhiteSpace(const UChar* s, int32_t length) {
     return true;
 }
 
-// A collator from the rule text of the data. Rules that set nothing give the root's tables and
-// options directly, which is what building them would give.
+// A collator from the rule text of the data, built by the tailoring builder. Rules that set
+// nothing give the root's tables and options directly, which is what building them would give.
 // A record over the root's tables and options, falling back to the root: a copy of the root's
 // own record (already checked), which is much cheaper than reading the image again.
 UCollator* openOverRoot(const UCollator* root, UErrorCode* status) {
@@ -227,10 +227,8 @@ UCollator* openOverRoot(const UCollator* root, UErrorCode* status) {
 
 UCollator* openFromRules(const UCollator* root, const UChar* rules, int32_t length, UErrorCode* status) {
     if (onlyWhiteSpace(rules, length)) return openOverRoot(root, status);
-    // Tailorings without a prebuilt image need the tailoring builder, which this build does
-    // not have yet.
-    *status = U_ERR_UNSUPPORTED;
-    return nullptr;
+    UParseError error;
+    return ucol_openRules(rules, length, COLL_DEFAULT, COLL_DEFAULT, &error, status);
 }
 
 bool sameVersions(const UCATableHeader* h, const UCATableHeader* root) {
@@ -452,6 +450,8 @@ UCollator* openUncached(const char* loc, UErrorCode* status) {
         result = openElement(root, b, rules, rulesLength, status);
         if (result == nullptr) return nullptr;
     }
+    // The data's rule text, borrowed, replaces the builder's copy.
+    if (result->freeRulesOnClose) uprv_free(const_cast<UChar*>(result->rules));
     result->rules = rules;
     result->rulesLength = rulesLength;
     result->freeRulesOnClose = FALSE;

@@ -180,6 +180,41 @@ TEST(CollatorOpen, LocalesAndWarnings) {
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
 }
 
+TEST(CollatorOpen, TailoredLocales) {
+    const struct {
+        const char* locale;
+        UErrorCode status;
+        const char* valid;
+        const char* actual;
+        const char16_t* less;  // orders before `greater` in this locale...
+        const char16_t* greater;
+    } cases[] = {
+        {"sv", U_OK, "sv", "sv", u"z", u"\u00F6"},
+        {"sv_FI", U_WARN_USING_FALLBACK, "sv", "sv", u"z", u"\u00E4"},
+        {"de@collation=phonebook", U_OK, "de", "de", u"ad", u"\u00E4b"},
+        {"de-CH-u-co-phonebk", U_WARN_USING_FALLBACK, "de", "de", u"ad", u"\u00E4b"},
+        {"de-u-co-phonebk", U_OK, "de", "de", u"ad", u"\u00E4b"},
+        {"es@collation=traditional", U_OK, "es", "es", u"cz", u"ch"},
+        {"sr", U_OK, "sr", "sr", u"\u0448", u"a"},  // Cyrillic first
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.locale);
+        UErrorCode status = U_OK;
+        Coll c = open(t.locale, &status);
+        ASSERT_TRUE(c) << u_errorName(status);
+        EXPECT_EQ(status, t.status) << u_errorName(status);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
+        EXPECT_EQ(cmp(c.get(), t.less, t.greater), COLL_LESS);
+        int32_t length = 0;
+        ucol_getRules(c.get(), &length);
+        EXPECT_GT(length, 0);
+        // The root orders them the other way.
+        Coll rootColl = open("root", &status);
+        EXPECT_EQ(cmp(rootColl.get(), t.less, t.greater), COLL_GREATER);
+    }
+}
+
 TEST(CollatorOpen, RulesAndVersions) {
     UErrorCode status = U_OK;
     Coll c = open("root", &status);
@@ -650,6 +685,38 @@ TEST(RuleBasedCollatorTest, CopiesAreIndependentAndEqual) {
     RuleBasedCollator assigned(Locale::getRoot(), status);
     assigned = fromImage;
     EXPECT_TRUE(assigned == fromImage);
+}
+
+TEST(RuleBasedCollatorTest, FromRules) {
+    const struct {
+        const char16_t* rules;
+        int strength;  // -1: not given
+        Collator::ECollationStrength expected;
+    } cases[] = {
+        {u"&a<b [strength 1]", -1, Collator::TERTIARY},  // the constructor's tertiary wins
+        {u"&a<b [strength 1]", Collator::SECONDARY, Collator::SECONDARY},
+        {u"&a<b", Collator::PRIMARY, Collator::PRIMARY},
+    };
+    for (const auto& t : cases) {
+        UErrorCode status = U_OK;
+        UnicodeString rules(t.rules);
+        std::unique_ptr<RuleBasedCollator> c(t.strength < 0 ? new RuleBasedCollator(rules, status)
+                                                            : new RuleBasedCollator(rules, (Collator::ECollationStrength)t.strength, status));
+        ASSERT_EQ(status, U_OK) << u_errorName(status);
+        EXPECT_EQ(c->getStrength(), t.expected);
+        EXPECT_EQ(c->getRules(), rules);
+        EXPECT_EQ(c->compare(UnicodeString(u"b"), UnicodeString(u"c")), Collator::LESS);
+        std::unique_ptr<orv::UnicodeSet> tailored(c->getTailoredSet(status));
+        ASSERT_TRUE(tailored);
+        EXPECT_TRUE(tailored->contains(u'b'));
+        EXPECT_FALSE(tailored->contains(u'z'));
+    }
+    UErrorCode status = U_OK;
+    RuleBasedCollator normalized(UnicodeString(u"&a<b"), COLL_ON, status);
+    EXPECT_EQ(normalized.getAttribute(COLL_NORMALIZATION_MODE, status), COLL_ON);
+    RuleBasedCollator broken(UnicodeString(u"&a<<<<<"), status);
+    EXPECT_TRUE(U_FAILURE(status));
+    EXPECT_EQ(broken.getUCollator(), nullptr);
 }
 
 TEST(RuleBasedCollatorTest, BaseClassAnswers) {
