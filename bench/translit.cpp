@@ -1,7 +1,9 @@
 // Rule-based transliteration throughput: a 200-rule Cyrillic-to-Latin rule set written for
-// this benchmark (single letters, digraph outputs, two-letter keys, a context rule and a set
-// rule per vowel) over 1 MB of Cyrillic words, whole and incrementally one character at a time;
-// and compiling the rule set. Reported as characters per second of input.
+// this benchmark (single letters, digraph outputs, two-letter keys, context rules for iotated
+// vowels) over 1 MB of Cyrillic words, whole, by lines and incrementally one character at a
+// time; compiling the rule set; and from the CLDR data Any-Latin over mixed scripts,
+// Latin-ASCII, a long compound ID, and opening a rule-based ID the first and a later time.
+// Throughput is reported as characters (UTF-16 units) of input per second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "translit.h"
+#include "ucln.h"
 
 namespace {
 
@@ -152,6 +155,94 @@ void BM_CompileRuleSet(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(compile());
 }
 BENCHMARK(BM_CompileRuleSet)->Unit(benchmark::kMicrosecond);
+
+// ---- transliterators from the CLDR data ----
+
+std::unique_ptr<Transliterator> byID(const char16_t* id) {
+    UErrorCode status = U_OK;
+    return std::unique_ptr<Transliterator>(Transliterator::createInstance(UnicodeString(id), UTRANS_FORWARD, status));
+}
+
+// About 64 KiB of lines mixing Cyrillic, Greek, Latin and Han words.
+const UnicodeString& mixedText() {
+    static const UnicodeString text = [] {
+        static const char16_t* const kWords[] = {u"Москва", u"Αθήνα", u"Paris", u"東京", u"Санкт-Петербург",
+                                                 u"Θεσσαλονίκη", u"Zürich", u"北京", u"Новосибирск", u"Ηράκλειο"};
+        std::mt19937 random(5);
+        UnicodeString t;
+        while (t.length() < 64 * 1024) {
+            t.append(UnicodeString(kWords[random() % 10]));
+            t.append(UChar(random() % 8 == 0 ? 0x0A : 0x20));
+        }
+        return t;
+    }();
+    return text;
+}
+
+const UnicodeString& latinText() {
+    static const UnicodeString text = [] {
+        static const char16_t* const kWords[] = {u"Grüße", u"naïve", u"café", u"Ærøskøbing", u"São", u"Paulo",
+                                                 u"façade", u"Œuvre", u"plain", u"ĳssel"};
+        std::mt19937 random(6);
+        UnicodeString t;
+        while (t.length() < 64 * 1024) {
+            t.append(UnicodeString(kWords[random() % 10]));
+            t.append(UChar(0x20));
+        }
+        return t;
+    }();
+    return text;
+}
+
+// Line by line, as a caller feeding text would.
+void byLines(benchmark::State& state, const char16_t* id, const UnicodeString& text) {
+    std::unique_ptr<Transliterator> t = byID(id);
+    if (t == nullptr) {
+        state.SkipWithError("no such transliterator (is the data built?)");
+        return;
+    }
+    for (auto _ : state) {
+        int32_t total = 0;
+        for (int32_t start = 0; start < text.length(); start += 64) {
+            UnicodeString line(text, start, 64);
+            t->transliterate(line);
+            total += line.length();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["chars/s"] =
+        benchmark::Counter(double(text.length()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_AnyLatinMixedScripts(benchmark::State& state) { byLines(state, u"Any-Latin", mixedText()); }
+BENCHMARK(BM_AnyLatinMixedScripts)->Unit(benchmark::kMillisecond);
+
+void BM_LatinASCII(benchmark::State& state) { byLines(state, u"Latin-ASCII", latinText()); }
+BENCHMARK(BM_LatinASCII)->Unit(benchmark::kMillisecond);
+
+void BM_LongCompoundID(benchmark::State& state) {
+    byLines(state, u"NFD; [:Mn:] Remove; NFC; Any-Latin; Latin-ASCII; Any-Lower; Any-Title; Any-Upper", mixedText());
+}
+BENCHMARK(BM_LongCompoundID)->Unit(benchmark::kMillisecond);
+
+// Opening a rule-based ID: the first time parses its rules (here after a library clean-up,
+// which also drops the registry); later times reuse the compiled rules.
+void BM_OpenByIDFirstTime(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        u_cleanup();
+        byID(u"Any-Null");  // the registry itself is not what is measured
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(byID(u"Greek-Latin"));
+    }
+}
+BENCHMARK(BM_OpenByIDFirstTime)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenByIDAgain(benchmark::State& state) {
+    byID(u"Greek-Latin");
+    for (auto _ : state) benchmark::DoNotOptimize(byID(u"Greek-Latin"));
+}
+BENCHMARK(BM_OpenByIDAgain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // orv fields: the calendar fields of instants in a calendar system and time zone.
 //
-// TIME arguments are milliseconds since 1970 UTC, ISO-8601 instants with "Z" or a numeric
-// offset, or "now" (as for orv zone). The calendar comes from -l LOCALE (its calendar keyword
+// TIME arguments (or, without them, the lines of standard input) are milliseconds since 1970
+// UTC, ISO-8601 instants with "Z" or a numeric offset, or "now" (as for orv zone). The calendar comes from -l LOCALE (its calendar keyword
 // or its region's preference) unless --calendar names one; the name must be one of the
 // calendar types, so it cannot smuggle other keywords into the locale ID.
 #include <cctype>
@@ -192,9 +192,10 @@ int runFields(const orvcli::Args& args) {
     if (cal == nullptr || U_FAILURE(status)) {
         return orvcli::reportBadInput("cannot create a calendar for '" + locale + "': " + u_errorName(status));
     }
-    if (args.positional().empty()) return orvcli::reportUsage("fields", "no TIME given");
-    int exitStatus = orvcli::kExitOk;
-    for (const std::string& item : args.positional()) {
+    bool hadInvalid = false;
+    const std::vector<std::string> items = orvcli::inputItems(args, 0, hadInvalid);
+    int exitStatus = hadInvalid ? orvcli::kExitBadInput : orvcli::kExitOk;
+    for (const std::string& item : items) {
         double millis = 0;
         std::string error;
         if (!parseTime(item, millis, error)) {

@@ -83,13 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    for (const char16_t* rules : kFixedRules) {
-        UErrorCode status = U_OK;
-        UParseError pe;
-        std::unique_ptr<Transliterator> t(
-            Transliterator::createFromRules(UnicodeString(u"Fixed"), UnicodeString(rules), UTRANS_FORWARD, pe, status));
-        check(U_SUCCESS(status));
-        check(whole(*t, text) == incremental(*t, text));
-    }
+    // Compiled once: the fixed rules are not what this mode explores.
+    static const std::vector<std::unique_ptr<Transliterator>> fixed = [] {
+        std::vector<std::unique_ptr<Transliterator>> out;
+        for (const char16_t* rules : kFixedRules) {
+            UErrorCode status = U_OK;
+            UParseError pe;
+            out.emplace_back(Transliterator::createFromRules(UnicodeString(u"Fixed"), UnicodeString(rules),
+                                                             UTRANS_FORWARD, pe, status));
+            check(U_SUCCESS(status));
+        }
+        return out;
+    }();
+    for (const std::unique_ptr<Transliterator>& t : fixed) check(whole(*t, text) == incremental(*t, text));
     return 0;
 }

@@ -2,7 +2,7 @@
 // ucol_strcoll equals that of comparing the keys, swapping the strings negates the result, and
 // ucol_strcollIter gives the same; the Latin-1 fast path (when the settings allow it) gives what
 // the general path gives. Input: one settings byte, then UTF-16 units; a 0xFFFF unit splits
-// the two strings.
+// the two strings. Odd-length inputs compare under a tailoring (traditional Spanish).
 #include <cstring>
 #include <vector>
 
@@ -31,7 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UErrorCode status = U_OK;
     const UCollator* root = ucol_initUCA(&status);
     if (U_FAILURE(status)) return 0;
-    static UCollator* coll = ucol_openBinary((const uint8_t*)root->image, root->image->size, nullptr, &status);
+    static UCollator* rootCopy = ucol_openBinary((const uint8_t*)root->image, root->image->size, nullptr, &status);
+    // Inputs of odd length use a tailoring with contractions among Latin-1 letters.
+    static UCollator* tailored = [] {
+        UErrorCode st = U_OK;
+        return ucol_open("es@collation=traditional", &st);
+    }();
+    UCollator* coll = (size & 1) != 0 && tailored != nullptr ? tailored : rootCopy;
     if (coll == nullptr) return 0;
     uint8_t settings = data[0];
     static const UColAttributeValue kStrengths[] = {COLL_PRIMARY, COLL_SECONDARY, COLL_TERTIARY, COLL_QUATERNARY,

@@ -75,10 +75,15 @@ public:
     /** Reduces into [-pi, pi). */
     static double normPI(double angle);
 
-private:
+    /** An angle that the model computes for the current time (sun longitude, moon age). */
     typedef double (CalendarAstronomer::*AngleFunc)();
-    /** Searches for the time at which func() reaches `desired`, converging to `epsilon` ms. */
+    /**
+     * The next (or previous) time at which func() reaches `desired`, for an angle that turns
+     * once in `periodDays`; converges to `epsilon` ms. Leaves the astronomer at that time.
+     */
     UDate timeOfAngle(AngleFunc func, double desired, double periodDays, double epsilon, UBool next);
+
+private:
     void clearCache();
     double getSunLongitudeCached();
     double getMoonAgeNoCheck();

@@ -35,7 +35,8 @@ const char* BuddhistCalendar::getType() const { return "buddhist"; }
 
 int32_t BuddhistCalendar::handleGetExtendedYear() {
     if (fStamp[UCAL_YEAR] > fStamp[UCAL_EXTENDED_YEAR]) {
-        return internalGet(UCAL_YEAR, kGregorianEpoch - kBuddhistEraStart) + kBuddhistEraStart;
+        const int64_t year = (int64_t)internalGet(UCAL_YEAR, kGregorianEpoch - kBuddhistEraStart) + kBuddhistEraStart;
+        return year < INT32_MIN ? INT32_MIN : (int32_t)year;
     }
     return internalGet(UCAL_EXTENDED_YEAR, kGregorianEpoch);
 }

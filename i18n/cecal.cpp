@@ -40,7 +40,7 @@ int32_t clampToInt32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_M
 void normalizeMonth(int64_t& year, int32_t& month) {
     const int32_t years = month >= 0 ? month / 13 : -((-month + 12) / 13);
     year += years;
-    month -= years * 13;
+    month = (int32_t)((int64_t)month - (int64_t)years * 13);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // ChineseCalendar; see chnsecal.h.
 //
-// The shared astronomer is used only under its own mutex; the solstice and new-year caches
-// are CalendarCaches. The caches are freed by the Chinese clean-up slot, the astronomer by
-// the astronomical one.
+// The shared astronomer (in static storage) is used only under its own mutex; the solstice and
+// new-year caches are CalendarCaches, freed by the Chinese clean-up slot with the table of
+// solstice years; the astronomical slot resets the astronomer.
 #include "chnsecal.h"
 
 #include <math.h>
@@ -84,16 +84,20 @@ UBool calendar_chinese_cleanup() {
 
 UBool calendar_astro_cleanup() {
     Mutex lock(&gAstroLock);
-    delete gAstro;
-    gAstro = nullptr;
+    gAstro = nullptr;  // static storage: nothing to free, the next use starts afresh
     return TRUE;
 }
 
-/** The shared astronomer; the caller holds gAstroLock. Null on allocation failure. */
+/**
+ * The shared astronomer; the caller holds gAstroLock. It lives in static storage, so that no
+ * field computation can fail for want of memory.
+ */
 CalendarAstronomer* astronomer() {
+    static CalendarAstronomer storage;
     if (gAstro == nullptr) {
-        gAstro = new CalendarAstronomer();
-        if (gAstro != nullptr) ucln_i18n_registerCleanup(UCLN_I18N_ASTRO_CALENDAR, calendar_astro_cleanup);
+        storage.setTime(0);
+        gAstro = &storage;
+        ucln_i18n_registerCleanup(UCLN_I18N_ASTRO_CALENDAR, calendar_astro_cleanup);
     }
     return gAstro;
 }
@@ -172,7 +176,6 @@ int32_t ChineseCalendar::winterSolstice(int32_t gyear) const {
     {
         Mutex lock(&gAstroLock);
         CalendarAstronomer* astro = astronomer();
-        if (astro == nullptr) return 0;
         astro->setTime(ms);
         solstice = astro->getSunTime(CalendarAstronomer::WINTER_SOLSTICE, TRUE);
     }
@@ -186,7 +189,6 @@ int32_t ChineseCalendar::winterSolstice(int32_t gyear) const {
 static int32_t astronomicalNewMoon(double days, UBool after) {
     Mutex lock(&gAstroLock);
     CalendarAstronomer* astro = astronomer();
-    if (astro == nullptr) return 0;
     astro->setTime(daysToMillis(days));
     return clampToInt32(millisToDays(astro->getMoonTime(CalendarAstronomer::NEW_MOON, after)));
 }
@@ -210,8 +212,8 @@ static UBool solsticeYear(const ChineseCalendar& cal, int32_t gyear, SolsticeYea
     y.valid = TRUE;
     y.gyear = gyear;
     y.count = 0;
-    int32_t moon = astronomicalNewMoon(solsticeBefore + 1, FALSE);  // the month holding the solstice
-    const int32_t lastMoon = astronomicalNewMoon(solsticeAfter + 1, FALSE);
+    int32_t moon = astronomicalNewMoon((double)solsticeBefore + 1, FALSE);  // the month holding the solstice
+    const int32_t lastMoon = astronomicalNewMoon((double)solsticeAfter + 1, FALSE);
     // Up to the month after the one holding the next solstice, so that every month of the
     // year has its successor for the solar-term test.
     while (y.count < kMaxYearMonths) {
@@ -250,8 +252,7 @@ int32_t ChineseCalendar::newMoonNear(double days, UBool after) const {
             if (!solsticeYear(*this, y, table)) continue;
             // A moon on either side of the day must be in the table, so none is missed.
             for (int32_t i = 1; i < table.count; ++i) {
-                if (after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i];
-                if (!after && table.moons[i - 1] < d && table.moons[i] >= d) return table.moons[i - 1];
+                if (table.moons[i - 1] < d && table.moons[i] >= d) return after ? table.moons[i] : table.moons[i - 1];
             }
         }
     }
@@ -268,7 +269,6 @@ int32_t ChineseCalendar::majorSolarTerm(int32_t days) const {
     {
         Mutex lock(&gAstroLock);
         CalendarAstronomer* astro = astronomer();
-        if (astro == nullptr) return 1;
         astro->setTime(daysToMillis(days));
         longitude = astro->getSunLongitude();
     }
@@ -296,9 +296,9 @@ int32_t ChineseCalendar::newYear(int32_t gyear) const {
     if (cached != 0) return cached;
     const int32_t solsticeBefore = winterSolstice(gyear - 1);
     const int32_t solsticeAfter = winterSolstice(gyear);
-    const int32_t newMoon1 = newMoonNear(solsticeBefore + 1, TRUE);  // the 11th month's successor
+    const int32_t newMoon1 = newMoonNear((double)solsticeBefore + 1, TRUE);  // the 11th month's successor
     const int32_t newMoon2 = newMoonNear(newMoon1 + kSynodicGap, TRUE);
-    const int32_t newMoon11 = newMoonNear(solsticeAfter + 1, FALSE);
+    const int32_t newMoon11 = newMoonNear((double)solsticeAfter + 1, FALSE);
     if (synodicMonthsBetween(newMoon1, newMoon11) == 12 &&
         (hasNoMajorSolarTerm(newMoon1) || hasNoMajorSolarTerm(newMoon2))) {
         cached = newMoonNear(newMoon2 + kSynodicGap, TRUE);  // a leap 11th or 12th month comes first
@@ -343,9 +343,9 @@ void ChineseCalendar::computeChineseFields(int32_t days, int32_t gyear, int32_t 
             solsticeBefore = solsticeAfter;
             solsticeAfter = winterSolstice(gyear + 1);
         }
-        const int32_t firstMoon = newMoonNear(solsticeBefore + 1, TRUE);  // the month after the 11th
-        const int32_t lastMoon = newMoonNear(solsticeAfter + 1, FALSE);   // the next 11th month
-        thisMoon = newMoonNear(days + 1, FALSE);                          // the first day of days's month
+        const int32_t firstMoon = newMoonNear((double)solsticeBefore + 1, TRUE);  // the month after the 11th
+        const int32_t lastMoon = newMoonNear((double)solsticeAfter + 1, FALSE);   // the next 11th month
+        thisMoon = newMoonNear((double)days + 1, FALSE);                          // the first day of days's month
         isLeapYear = synodicMonthsBetween(firstMoon, lastMoon) == 12;
         month = synodicMonthsBetween(firstMoon, thisMoon);
         if (isLeapYear && isLeapMonthBetween(firstMoon, thisMoon)) --month;
@@ -367,12 +367,13 @@ void ChineseCalendar::computeChineseFields(int32_t days, int32_t gyear, int32_t 
         internalSet(UCAL_EXTENDED_YEAR, clampToInt32((double)extendedYear));
         internalSet(UCAL_ERA, clampToInt32((double)(cycle + 1)));
         internalSet(UCAL_YEAR, (int32_t)(extendedYear - 1 - cycle * 60) + 1);
-        internalSet(UCAL_DATE, days - thisMoon + 1);
+        internalSet(UCAL_DATE, clampToInt32((double)days - thisMoon + 1));
         // The new year on or before the day (the one of the Gregorian year or the year before,
         // or further off where the model has drifted).
         int32_t yearStart = newYear(gyear);
         for (int32_t back = 1; days < yearStart && back <= 3; ++back) yearStart = newYear(gyear - back);
-        int32_t dayOfYear = days - yearStart + 1;
+        const double dayOfYearFull = (double)days - yearStart + 1;
+        int32_t dayOfYear = clampToInt32(dayOfYearFull);
         if (dayOfYear < 1 || dayOfYear > 385) dayOfYear = dayOfYear < 1 ? 1 : 385;
         internalSet(UCAL_DAY_OF_YEAR, dayOfYear);
     }
@@ -397,7 +398,7 @@ int32_t ChineseCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, U
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         year += years;
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     const int32_t gyear = clampToInt32((double)(year + kChineseEpochYear - 1));
     int32_t newMoon = newMoonNear(newYear(gyear) + (double)month * 29, TRUE);
@@ -410,7 +411,7 @@ int32_t ChineseCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, U
     const UBool savedLeapYear = isLeapYear;
     const int32_t wantLeap = useMonth ? internalGet(UCAL_IS_LEAP_MONTH) : 0;
     UErrorCode status = U_OK;
-    self->computeGregorianFields(newMoon + kEpochStartAsJulianDay, status);
+    self->computeGregorianFields(clampToInt32((double)newMoon + kEpochStartAsJulianDay), status);
     self->computeChineseFields(newMoon, getGregorianYear(), getGregorianMonth(), FALSE);
     if (month != internalGet(UCAL_MONTH) || wantLeap != internalGet(UCAL_IS_LEAP_MONTH)) {
         newMoon = newMoonNear(newMoon + kSynodicGap, TRUE);
@@ -428,7 +429,7 @@ int32_t ChineseCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, U
 int32_t ChineseCalendar::handleGetMonthLength(int32_t extendedYear, int32_t month) const {
     const int32_t thisStart = handleComputeMonthStart(extendedYear, month, TRUE) - kEpochStartAsJulianDay + 1;
     const int32_t nextStart = newMoonNear(thisStart + kSynodicGap, TRUE);
-    return nextStart - thisStart;
+    return clampToInt32((double)nextStart - thisStart);
 }
 
 // ---- month arithmetic ----

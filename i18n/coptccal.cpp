@@ -28,7 +28,10 @@ int32_t CopticCalendar::getJDEpochOffset() const { return kCopticEpoch; }
 
 int32_t CopticCalendar::handleGetExtendedYear() {
     if (fStamp[UCAL_EXTENDED_YEAR] >= fStamp[UCAL_YEAR]) return internalGet(UCAL_EXTENDED_YEAR, 1);
-    if (fStamp[UCAL_ERA] != kUnset && internalGet(UCAL_ERA) == BCE) return 1 - internalGet(UCAL_YEAR, 1);
+    if (fStamp[UCAL_ERA] != kUnset && internalGet(UCAL_ERA) == BCE) {
+        const int64_t year = 1 - (int64_t)internalGet(UCAL_YEAR, 1);
+        return year > INT32_MAX ? INT32_MAX : (int32_t)year;
+    }
     return internalGet(UCAL_YEAR, 1);
 }
 

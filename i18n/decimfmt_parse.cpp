@@ -10,10 +10,11 @@
 // Readings of currency amounts by any currency name of the locale need the currency-name
 // matcher; a currency format reads its own expanded affixes (its own currency) here.
 #include <math.h>
+#include <string.h>
 
 #include <atomic>
 
-#include "charstr.h"
+#include "cmemory.h"
 #include "decimfmt.h"
 #include "patternprops.h"
 #include "ucasemap.h"
@@ -225,6 +226,56 @@ const UnicodeSet* similarDecimals(UChar32 decimal, UBool strict, const DecimalFo
 
 const char kInfinityText[] = "Infinity";
 
+// The decimal text being gathered, in place for the usual lengths. (Appending one character
+// at a time to a CharString costs a call across libraries per digit: a tenth of a parse.)
+class DecimalText {
+public:
+    DecimalText() : chars_(inline_), length_(0), capacity_(kInline) {}
+    ~DecimalText() {
+        if (chars_ != inline_) uprv_free(chars_);
+    }
+    DecimalText(const DecimalText&) = delete;
+    DecimalText& operator=(const DecimalText&) = delete;
+
+    void append(char c, UErrorCode& status) {
+        if (length_ == capacity_ && !grow(status)) return;
+        chars_[length_++] = c;
+    }
+    void append(const char* s, int32_t n, UErrorCode& status) {
+        for (int32_t i = 0; i < n && U_SUCCESS(status); ++i) append(s[i], status);
+    }
+    const char* data() const { return chars_; }
+    int32_t length() const { return length_; }
+    UBool isEmpty() const { return length_ == 0; }
+    char* at(int32_t i) { return chars_ + i; }
+
+private:
+    static constexpr int32_t kInline = 72;
+
+    UBool grow(UErrorCode& status) {
+        if (U_FAILURE(status)) return FALSE;
+        if (capacity_ > INT32_MAX / 2) {
+            status = U_ERR_MEMORY_ALLOCATION;
+            return FALSE;
+        }
+        char* bigger = static_cast<char*>(uprv_malloc(size_t(capacity_) * 2));
+        if (bigger == nullptr) {
+            status = U_ERR_MEMORY_ALLOCATION;
+            return FALSE;
+        }
+        memcpy(bigger, chars_, size_t(length_));
+        if (chars_ != inline_) uprv_free(chars_);
+        chars_ = bigger;
+        capacity_ *= 2;
+        return TRUE;
+    }
+
+    char* chars_;
+    int32_t length_;
+    int32_t capacity_;
+    char inline_[kInline];
+};
+
 }  // namespace
 
 int32_t DecimalFormat::skipPadding(const UnicodeString& text, int32_t position) const {
@@ -335,12 +386,13 @@ UBool DecimalFormat::subparse(const UnicodeString& text, const UnicodeString& ne
     if (lenient) position = skipUWhiteSpace(text, position);
 
     UErrorCode status = U_OK;
-    CharString number;  // digits, ".", "E" and the exponent; the sign is added at the end
+    DecimalText number;  // the sign placeholder, digits, ".", "E" and the exponent
+    number.append('+', status);
     const UnicodeString& infinitySymbol = sym.getConstSymbol(Sym::kInfinitySymbol);
     if (matchesAt(text, position, infinitySymbol)) {
         position += infinitySymbol.length();
         infinity = TRUE;
-        number.append(kInfinityText, -1, status);
+        number.append(kInfinityText, int32_t(sizeof kInfinityText - 1), status);
     } else {
         const UChar32 zero = sym.getConstSymbol(Sym::kZeroDigitSymbol).isEmpty()
                                  ? UChar32(0x30)
@@ -383,12 +435,18 @@ UBool DecimalFormat::subparse(const UnicodeString& text, const UnicodeString& ne
         UBool sawDecimal = FALSE;
         UBool strictFail = FALSE;
 
-        while (position < text.length()) {
-            const UChar32 ch = text.char32At(position);
-            const int32_t chLength = U16_LENGTH(ch);
+        const UChar* chars = text.getBuffer();
+        const int32_t textLength = text.length();
+        while (position < textLength) {
+            UChar32 ch;
+            int32_t next = position;
+            U16_NEXT(chars, next, textLength, ch);
+            const int32_t chLength = next - position;
             int32_t digit = ch - zero;
             if (digit < 0 || digit > 9) {
-                digit = u_charDigitValue(ch);
+                // No decimal digit lies below U+0660 but the ASCII ones: separators and signs
+                // skip the property look-up.
+                digit = ch < 0x660 ? ((ch >= 0x30 && ch <= 0x39) ? ch - 0x30 : -1) : u_charDigitValue(ch);
                 if ((digit < 0 || digit > 9) && !zeroIsDigit) {
                     digit = -1;
                     for (int32_t d = 1; d <= 9; ++d) {
@@ -464,7 +522,7 @@ UBool DecimalFormat::subparse(const UnicodeString& text, const UnicodeString& ne
                     p += minus.length();
                     sign = '-';
                 }
-                CharString exponentDigits;
+                DecimalText exponentDigits;
                 while (p < text.length()) {
                     const UChar c = text.charAt(p);
                     int32_t d = c - zero;
@@ -476,7 +534,7 @@ UBool DecimalFormat::subparse(const UnicodeString& text, const UnicodeString& ne
                 if (!exponentDigits.isEmpty()) {
                     number.append('E', status);
                     if (sign != 0) number.append(sign, status);
-                    number.append(exponentDigits, status);
+                    number.append(exponentDigits.data(), exponentDigits.length(), status);
                     position = p;
                 }
             }
@@ -533,9 +591,10 @@ UBool DecimalFormat::subparse(const UnicodeString& text, const UnicodeString& ne
         parsePosition.setErrorIndex(position);
         return FALSE;
     }
-    CharString signed_;
-    signed_.append(negative ? '-' : '+', status).append(number, status);
-    if (U_SUCCESS(status)) digits.set(signed_, status);
+    if (U_SUCCESS(status)) {
+        *number.at(0) = negative ? '-' : '+';
+        digits.set(number.data(), number.length(), status);
+    }
     if (U_FAILURE(status)) {
         parsePosition.setIndex(start);
         parsePosition.setErrorIndex(position);

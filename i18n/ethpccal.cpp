@@ -12,6 +12,8 @@ const int32_t kEthiopicEpoch = 1723856;
 const int32_t kAmeteMihretDelta = 5500;  // Amete Alem year of Amete Mihret year 0
 CalendarCentury gCentury = ORV_CALENDAR_CENTURY_INIT;
 
+int32_t clampToInt32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v; }
+
 Calendar* makeForCentury(UErrorCode& status) {
     return new EthiopicCalendar(Locale("@calendar=ethiopic"), status);
 }
@@ -42,9 +44,10 @@ int32_t EthiopicCalendar::getJDEpochOffset() const { return kEthiopicEpoch; }
 
 int32_t EthiopicCalendar::handleGetExtendedYear() {
     if (fStamp[UCAL_EXTENDED_YEAR] >= fStamp[UCAL_YEAR]) return internalGet(UCAL_EXTENDED_YEAR, 1);
-    if (isAmeteAlemEra()) return internalGet(UCAL_YEAR, 1 + kAmeteMihretDelta) - kAmeteMihretDelta;
+    // 64 bits: lenient years may lie anywhere in int32.
+    if (isAmeteAlemEra()) return clampToInt32((int64_t)internalGet(UCAL_YEAR, 1 + kAmeteMihretDelta) - kAmeteMihretDelta);
     if (fStamp[UCAL_ERA] != kUnset && internalGet(UCAL_ERA) != AMETE_MIHRET) {
-        return internalGet(UCAL_YEAR, 1) - kAmeteMihretDelta;
+        return clampToInt32((int64_t)internalGet(UCAL_YEAR, 1) - kAmeteMihretDelta);
     }
     return internalGet(UCAL_YEAR, 1);
 }

@@ -104,8 +104,21 @@ UBool HebrewCalendar::isLeapYear(int32_t year) { return floorMod(12 * (int64_t)y
 
 int32_t HebrewCalendar::startOfYear(int32_t year, UErrorCode& status) {
     if (U_FAILURE(status)) return 0;
+    // A field computation asks for the same few years several times: a small per-thread memo
+    // in front of the shared cache saves its lock. Its values never go stale.
+    struct Memo {
+        int32_t year;
+        int32_t day;
+        UBool valid;
+    };
+    static thread_local Memo memo[8];
+    Memo& slot = memo[(uint32_t)year % 8];
+    if (slot.valid && slot.year == year) return slot.day;
     int32_t day = CalendarCache::get(&gYearStartCache, year, status);
-    if (day != 0) return day;
+    if (day != 0) {
+        slot = Memo{year, day, TRUE};
+        return day;
+    }
     const int64_t months = floorDiv(235 * (int64_t)year - 234, 19);
     const int64_t parts = months * kMonthParts + kBaharad;
     int64_t d = months * 29 + floorDiv(parts, kDayParts);
@@ -124,6 +137,7 @@ int32_t HebrewCalendar::startOfYear(int32_t year, UErrorCode& status) {
     day = clampToInt32(d);
     ucln_i18n_registerCleanup(UCLN_I18N_HEBREW_CALENDAR, calendar_hebrew_cleanup);
     CalendarCache::put(&gYearStartCache, year, day, status);
+    slot = Memo{year, day, TRUE};
     return day;
 }
 

@@ -85,7 +85,7 @@ int32_t IndianCalendar::handleGetMonthLength(int32_t extendedYear, int32_t month
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         year += years;
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     if (month == CHAITRA) return isGregorianLeap(year + kSakaOffset) ? 31 : 30;
     return month <= BHADRA ? 31 : 30;
@@ -100,7 +100,7 @@ int32_t IndianCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, UB
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         year += years;
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     const int64_t g = year + kSakaOffset;
     const UBool leap = isGregorianLeap(g);

@@ -1,8 +1,8 @@
 // IslamicCalendar; see islamcal.h.
 //
-// The astronomical variant shares one CalendarAstronomer under its own mutex and caches the
-// true month starts (keyed by months since the epoch) in a CalendarCache; both are freed by
-// the Islamic clean-up slot.
+// The astronomical variant shares one CalendarAstronomer (static storage, so it cannot fail
+// to be created) under its own mutex and caches the true month starts (keyed by months since
+// the epoch) in a CalendarCache, freed by the Islamic clean-up slot.
 #include "islamcal.h"
 
 #include <math.h>
@@ -57,8 +57,7 @@ CalendarCache* gMonthCache = nullptr;
 UBool calendar_islamic_cleanup() {
     {
         Mutex lock(&gAstroMutex);
-        delete gAstro;
-        gAstro = nullptr;
+        gAstro = nullptr;  // static storage: nothing to free
     }
     CalendarCache::release(&gMonthCache);
     return TRUE;
@@ -122,11 +121,9 @@ double IslamicCalendar::moonAge(UDate time, UErrorCode& status) {
     if (U_FAILURE(status)) return 0;
     Mutex lock(&gAstroMutex);
     if (gAstro == nullptr) {
-        gAstro = new CalendarAstronomer();
-        if (gAstro == nullptr) {
-            status = U_ERR_MEMORY_ALLOCATION;
-            return 0;
-        }
+        // Static storage: the moon age never fails for want of memory.
+        static CalendarAstronomer storage;
+        gAstro = &storage;
         ucln_i18n_registerCleanup(UCLN_I18N_ISLAMIC_CALENDAR, calendar_islamic_cleanup);
     }
     gAstro->setTime(time);
@@ -137,8 +134,21 @@ double IslamicCalendar::moonAge(UDate time, UErrorCode& status) {
 
 int32_t IslamicCalendar::trueMonthStart(int32_t month, UErrorCode& status) {
     if (U_FAILURE(status)) return 0;
+    // A field computation asks for the same few months several times: a small per-thread memo
+    // in front of the shared cache saves its lock. Its values never go stale.
+    struct Memo {
+        int32_t month;
+        int32_t start;
+        UBool valid;
+    };
+    static thread_local Memo memo[16];
+    Memo& slot = memo[(uint32_t)month % 16];
+    if (slot.valid && slot.month == month) return slot.start;
     int32_t start = CalendarCache::get(&gMonthCache, month, status);
-    if (start != 0) return start;
+    if (start != 0) {
+        slot = Memo{month, start, TRUE};
+        return start;
+    }
     // From the mean new moon, step by days to the first day on which the moon's age is
     // positive; a day or two of steps at most.
     UDate origin = kHijraMillis + uprv_floor(month * kSynodic) * kOneDay;
@@ -159,6 +169,7 @@ int32_t IslamicCalendar::trueMonthStart(int32_t month, UErrorCode& status) {
     start = clampToInt32((int64_t)uprv_floor((origin - kHijraMillis) / kOneDay) + 1);
     ucln_i18n_registerCleanup(UCLN_I18N_ISLAMIC_CALENDAR, calendar_islamic_cleanup);
     CalendarCache::put(&gMonthCache, month, start, status);
+    slot = Memo{month, start, TRUE};
     return start;
 }
 
@@ -176,7 +187,7 @@ int32_t IslamicCalendar::handleComputeMonthStart(int32_t eyear, int32_t month, U
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         eyear = clampToInt32((int64_t)eyear + years);
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     UErrorCode status = U_OK;
     return clampToInt32((int64_t)monthStart(eyear, month, status) + kCivilEpoch - 1);
@@ -186,7 +197,7 @@ int32_t IslamicCalendar::handleGetMonthLength(int32_t extendedYear, int32_t mont
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         extendedYear = clampToInt32((int64_t)extendedYear + years);
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
     if (fCivil == CIVIL) {
         int32_t length = 29 + ((month + 1) & 1);

@@ -380,12 +380,10 @@ const NumberingSystem* numberingSystemFor(const Locale& locale, NumberingSystem*
                 return existing;
             }
             uhash_put(gNumberingSystems, key, created, &hashStatus);
-            if (U_SUCCESS(hashStatus)) return created;  // the table owns both now (it frees them on failure too)
-            *owned = nullptr;
-            // The failed put deleted the key and the value; load a private copy.
-            created = NumberingSystem::createInstance(locale, status);
-            *owned = created;
-            return created;
+            if (U_SUCCESS(hashStatus)) return created;  // the table owns both now
+            // A failed put deletes what it was given: load a private copy.
+            *owned = NumberingSystem::createInstance(locale, status);
+            return *owned;
         }
         uprv_free(key);
     }

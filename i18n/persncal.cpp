@@ -98,7 +98,7 @@ void normalizeMonth(int64_t& year, int32_t& month) {
     if (month < 0 || month > 11) {
         const int32_t years = ClockMath::floorDivide(month, 12);
         year += years;
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);
     }
 }
 

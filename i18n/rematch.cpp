@@ -29,8 +29,38 @@ inline bool isLineTerminator(UChar32 c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// The input of a matcher that has been given none: it must outlive every matcher.
+const UnicodeString& emptyInput() {
+    static const UnicodeString empty;
+    return empty;
+}
+
 inline bool setContains(const UnicodeSet* s, const Regex8BitSet& t, UChar32 c) {
     return c < 0x100 ? t.contains(c) : s->contains(c);
+}
+
+// The first unit equal to f in [p, last], or null. The C library's memchr looks for one of
+// f's two bytes (a nonzero one, so that Latin text does not hit on every high byte), and a hit
+// at the right parity is checked as a whole unit.
+const UChar* findUnit(const UChar* p, const UChar* last, UChar f) {
+    if (p > last) return nullptr;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&f);
+    const int k = bytes[0] != 0 ? 0 : 1;
+    const unsigned char want = bytes[k];
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char* b = base;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(last + 1);
+    while (b < end) {
+        const void* hit = std::memchr(b, want, (size_t)(end - b));
+        if (hit == nullptr) return nullptr;
+        const size_t off = (size_t)(static_cast<const unsigned char*>(hit) - base);
+        if ((off & 1) == (size_t)k) {
+            const UChar* u = p + off / 2;
+            if (*u == f) return u;
+        }
+        b = static_cast<const unsigned char*>(hit) + 1;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -43,7 +73,7 @@ RegexMatcher::RegexMatcher(const RegexPattern* pat) : fPattern(pat), fPatternOwn
     if (U_SUCCESS(st) && pat != nullptr && U_FAILURE(pat->fDeferredStatus)) st = pat->fDeferredStatus;
     if (pat == nullptr && U_SUCCESS(st)) st = U_ERR_ILLEGAL_ARGUMENT;
     fDeferredStatus = st;
-    if (U_SUCCESS(st)) reset(UnicodeString());
+    if (U_SUCCESS(st)) reset(emptyInput());
 }
 
 RegexMatcher::RegexMatcher(const UnicodeString& regex, uint32_t flags, UErrorCode& status)
@@ -57,7 +87,7 @@ RegexMatcher::RegexMatcher(const UnicodeString& regex, uint32_t flags, UErrorCod
         fDeferredStatus = status;
         return;
     }
-    reset(UnicodeString());
+    reset(emptyInput());
 }
 
 RegexMatcher::RegexMatcher(UText* regex, uint32_t flags, UErrorCode& status)
@@ -71,7 +101,7 @@ RegexMatcher::RegexMatcher(UText* regex, uint32_t flags, UErrorCode& status)
         fDeferredStatus = status;
         return;
     }
-    reset(UnicodeString());
+    reset(emptyInput());
 }
 
 RegexMatcher::RegexMatcher(const UnicodeString& regex, const UnicodeString& input, uint32_t flags,
@@ -215,7 +245,7 @@ RegexMatcher& RegexMatcher::reset(const UnicodeString& input) {
 }
 
 RegexMatcher& RegexMatcher::reset(UText* input) {
-    if (input == nullptr) return reset(UnicodeString());
+    if (input == nullptr) return reset(emptyInput());
     UErrorCode st = U_OK;
     setInput(input, nullptr, st);
     if (U_FAILURE(st) && U_SUCCESS(fDeferredStatus)) fDeferredStatus = st;
@@ -1014,7 +1044,8 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
             }
             UChar32 c;
             RX_NEXT_CHAR(c);
-            if (u_foldCase(c, 0) != opValue) goto backtrack;
+            const UChar32 f = c < 0x80 ? ((c >= 'A' && c <= 'Z') ? c + 0x20 : c) : u_foldCase(c, 0);
+            if (f != opValue) goto backtrack;
             break;
         }
         case RXOP_STRING_FOLDED: {
@@ -1028,6 +1059,13 @@ void RegexMatcher::MatchAt(int64_t startIdx, bool toEnd, UErrorCode& status) {
                     goto backtrack;
                 }
                 UChar32 c = in[ii++];
+                if (c < 0x80) {
+                    // ASCII folds to ASCII, by case alone.
+                    const UChar f = (UChar)((c >= 'A' && c <= 'Z') ? c + 0x20 : c);
+                    if (lit[li] != f) goto backtrack;
+                    ++li;
+                    continue;
+                }
                 if (U16_IS_LEAD(c) && ii < limit && U16_IS_TRAIL(in[ii])) c = U16_GET_SUPPLEMENTARY(c, in[ii++]);
                 const UChar* s = nullptr;
                 const int32_t r = ucase_toFullFolding(nullptr, c, &s, 0);
@@ -1408,14 +1446,13 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
         const UChar32 first = rxp->fInitialChar;
         const UChar* lit = rxp->fLiteralText.getBuffer() + rxp->fInitialStringIdx;
         const int32_t litLen = rxp->fStartType == RX_START_STRING ? rxp->fInitialStringLen : 0;
+        const bool pairs = !rxp->fPairFilter.empty();
         if (first <= 0xFFFF) {
             const UChar f = (UChar)first;
             for (;;) {
                 // Skip quickly to the next unit equal to the first character.
-                const UChar* p = in + pos;
-                const UChar* e = in + testLimit;
-                while (p <= e && *p != f) ++p;
-                if (p > e) {
+                const UChar* p = findUnit(in + pos, in + testLimit, f);
+                if (p == nullptr) {
                     fMatch = false;
                     fHitEnd = true;
                     return false;
@@ -1423,7 +1460,7 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                 pos = p - in;
                 int32_t k = 1;
                 while (k < litLen && in[pos + k] == lit[k]) ++k;
-                if (k >= litLen) {
+                if (k >= litLen && (!pairs || pos + 1 >= fActiveLimit || rxp->pairMayStart(in[pos], in[pos + 1]))) {
                     const int r = tryAt(pos);
                     if (r != 0) return r > 0;
                 }
@@ -1441,7 +1478,58 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
     case RX_START_SET: {
         const UnicodeSet* s = rxp->fInitialChars;
         const Regex8BitSet& t = rxp->fInitialChars8;
+        const bool quiet = fFindProgressCallbackFn == nullptr;
+        const bool pairs = !rxp->fPairFilter.empty();
+        const int64_t foldedLen = rxp->fFoldedStartLen;
+        const UChar* folded = rxp->fLiteralText.getBuffer() + rxp->fFoldedStartIdx;
+        const UChar* leadLit = rxp->fLeadLiteral.getBuffer();
+        const int64_t leadLitLen = quiet && leadSet >= 0 ? rxp->fLeadLiteral.length() : 0;
+        int64_t litAt = -1;  // the literal's next occurrence past pos, once found
         for (;;) {
+            if (leadLitLen > 0) {
+                // Every match is a run of the loop's set and then the literal: starts before
+                // the run that ends at the literal's next occurrence cannot match.
+                if (litAt <= pos) {
+                    litAt = -1;
+                    const UChar first = leadLit[0];
+                    for (int64_t q = pos + 1; q + leadLitLen <= fActiveLimit; ++q) {
+                        const UChar* hit = findUnit(in + q, in + fActiveLimit - leadLitLen, first);
+                        if (hit == nullptr) break;
+                        q = hit - in;
+                        int64_t k = 1;
+                        while (k < leadLitLen && in[q + k] == leadLit[k]) ++k;
+                        if (k == leadLitLen) {
+                            litAt = q;
+                            break;
+                        }
+                    }
+                    if (litAt < 0) {
+                        fMatch = false;
+                        fHitEnd = true;
+                        return false;
+                    }
+                }
+                const UnicodeSet* ls = rxp->fSets[leadSet];
+                const Regex8BitSet& lt = rxp->fSets8[leadSet];
+                int64_t r = litAt;
+                while (r > pos) {
+                    int64_t i = r;
+                    UChar32 c;
+                    U16_PREV(in, pos, i, c);
+                    if (!setContains(ls, lt, c)) break;
+                    r = i;
+                }
+                if (r > testLimit) {
+                    fMatch = false;
+                    fHitEnd = true;
+                    return false;
+                }
+                pos = r;
+            }
+            // Units below U+0100 outside the set are skipped in a tight loop; they are never
+            // surrogates, so one unit is one character.
+            if (quiet)
+                while (pos < testLimit && in[pos] < 0x100 && !t.contains(in[pos])) ++pos;
             UChar32 c = in[pos];
             bool candidate;
             if (c < 0x100) {
@@ -1450,6 +1538,21 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                 if (U16_IS_LEAD(c) && pos + 1 < fActiveLimit && U16_IS_TRAIL(in[pos + 1]))
                     c = U16_GET_SUPPLEMENTARY(c, in[pos + 1]);
                 candidate = s->contains(c);
+            }
+            // A second unit that no literal start allows rules the position out too.
+            if (candidate && pairs && pos + 1 < fActiveLimit) candidate = rxp->pairMayStart(in[pos], in[pos + 1]);
+            // So does an ASCII prefix that differs from a folded literal every match begins
+            // with: ASCII folds to one ASCII unit, so up to the first other character the
+            // input and the literal stay unit for unit. The end of input is left to the attempt.
+            if (candidate && foldedLen > 0) {
+                for (int64_t k = 0; k < foldedLen && pos + k < fActiveLimit; ++k) {
+                    const UChar u = in[pos + k];
+                    if (u >= 0x80) break;
+                    if ((u >= 'A' && u <= 'Z' ? u + 0x20 : u) != folded[k]) {
+                        candidate = false;
+                        break;
+                    }
+                }
             }
             if (candidate) {
                 const int r = tryAt(pos);

@@ -192,7 +192,8 @@ struct SimpleKey {
     }
 };
 
-static void buildSimpleTertiaryKey(const UCollator* coll, const uint32_t* table, const UChar* text, int32_t length,
+// False (with `k` unusable) when a unit is not in the table.
+static bool buildSimpleTertiaryKey(const UCollator* coll, const uint32_t* table, const UChar* text, int32_t length,
                                    SimpleKey& k) {
     uint8_t *p = k.prim, *s2 = k.sec, *t3 = k.ter;
     const uint8_t* perm = coll->leadBytePermutationTable;
@@ -202,7 +203,20 @@ static void buildSimpleTertiaryKey(const UCollator* coll, const uint32_t* table,
     int32_t count2 = 0, count3 = 0;
     uint8_t leadPrimary = 0;
     for (int32_t i = 0; i < length; ++i) {
-        const uint32_t* ces = table + UCOL_LATIN_ONE_CES_PER_UNIT * text[i];
+        UChar u = text[i];
+        if (u >= 0x100) return false;
+        const uint32_t* ces = table + UCOL_LATIN_ONE_CES_PER_UNIT * u;
+        if (ces[0] == UCOL_NOT_FOUND) return false;
+        // Most letters: one CE with a one-byte primary and common secondary and tertiary (0x05
+        // is the common tertiary under every case order once the case switch is applied).
+        uint32_t first = ces[0];
+        if (ces[1] == 0 && (first & 0x00FFFFFFu) == 0x0505u && first != 0x0505u && perm == nullptr &&
+            leadPrimary == 0) {
+            *p++ = (uint8_t)(first >> 24);
+            ++count2;
+            ++count3;
+            continue;
+        }
         for (int32_t k = 0; k < UCOL_LATIN_ONE_CES_PER_UNIT; ++k) {
             uint32_t ce = ces[k];
             if (ce == 0) break;
@@ -277,6 +291,7 @@ static void buildSimpleTertiaryKey(const UCollator* coll, const uint32_t* table,
     k.np = (int32_t)(p - k.prim);
     k.ns = (int32_t)(s2 - k.sec);
     k.nt = (int32_t)(t3 - k.ter);
+    return true;
 }
 
 static bool simpleTertiary(const UCollator* coll, int32_t length) {
@@ -560,13 +575,11 @@ static void buildKey(const UCollator* coll, Source& s, const UChar* text, int32_
 ORV_CAPI int32_t ucol_getSortKey(const UCollator* coll, const UChar* source, int32_t sourceLength,
                                  uint8_t* result, int32_t resultLength) {
     if (coll == nullptr || source == nullptr || sourceLength < -1) return 0;
-    const uint32_t* latin = nullptr;
-    if (coll->strength == COLL_TERTIARY && latinOneKeyTable(coll, source, sourceLength, &latin)) {
-        int32_t length = sourceLength < 0 ? u_strlen(source) : sourceLength;
-        if (simpleTertiary(coll, length)) {
-            // Straight into the caller's buffer.
-            SimpleKey k;
-            buildSimpleTertiaryKey(coll, latin, source, length, k);
+    const uint32_t* latin = ucol_latinOneUnitCEs(coll);
+    if (latin != nullptr && sourceLength >= 0 && simpleTertiary(coll, sourceLength)) {
+        // Straight into the caller's buffer.
+        SimpleKey k;
+        if (buildSimpleTertiaryKey(coll, latin, source, sourceLength, k)) {
             if (result != nullptr && resultLength > 0) k.copyTo(result, resultLength);
             return k.length();
         }

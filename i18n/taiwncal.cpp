@@ -12,6 +12,8 @@ const int32_t kMinguoOffset = 1911;  // Gregorian year of Minguo year 0
 const int32_t kGregorianEpoch = 1970;
 CalendarCentury gCentury = ORV_CALENDAR_CENTURY_INIT;
 
+int32_t clampToInt32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v; }
+
 Calendar* makeForCentury(UErrorCode& status) { return new TaiwanCalendar(Locale("@calendar=roc"), status); }
 }  // namespace
 
@@ -32,12 +34,14 @@ const char* TaiwanCalendar::getType() const { return "roc"; }
 
 int32_t TaiwanCalendar::handleGetExtendedYear() {
     if (fStamp[UCAL_YEAR] <= fStamp[UCAL_EXTENDED_YEAR]) return internalGet(UCAL_EXTENDED_YEAR, kGregorianEpoch);
-    if (fStamp[UCAL_ERA] == kUnset) return internalGet(UCAL_YEAR, 1) + kMinguoOffset;
+    // 64 bits: lenient years may lie anywhere in int32.
+    const int64_t year = internalGet(UCAL_YEAR, 1);
+    if (fStamp[UCAL_ERA] == kUnset) return clampToInt32(year + kMinguoOffset);
     switch (internalGet(UCAL_ERA)) {
         case MINGUO:
-            return internalGet(UCAL_YEAR, 1) + kMinguoOffset;
+            return clampToInt32(year + kMinguoOffset);
         case BEFORE_MINGUO:
-            return 1 - internalGet(UCAL_YEAR, 1) + kMinguoOffset;
+            return clampToInt32(1 - year + kMinguoOffset);
         default:
             return kGregorianEpoch;
     }

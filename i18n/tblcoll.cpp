@@ -132,6 +132,25 @@ UCollationResult RuleBasedCollator::compare(const UChar* source, int32_t sourceL
     return ucol_strcoll(ucollator_, source, sourceLength, target, targetLength);
 }
 
+UCollationResult RuleBasedCollator::compare(UCharIterator& sIter, UCharIterator& tIter, UErrorCode& status) const {
+    return ucol_strcollIter(ucollator_, &sIter, &tIter, &status);
+}
+
+UCollationResult RuleBasedCollator::compareUTF8(const StringPiece& source, const StringPiece& target,
+                                                UErrorCode& status) const {
+    return ucol_strcollUTF8(ucollator_, source.data(), source.length(), target.data(), target.length(), &status);
+}
+
+CollationKey& RuleBasedCollator::getCollationKey(const UnicodeString& source, CollationKey& key,
+                                                 UErrorCode& status) const {
+    return ucol_getCollationKey(ucollator_, source.getBuffer(), source.length(), key, status);
+}
+
+CollationKey& RuleBasedCollator::getCollationKey(const UChar* source, int32_t sourceLength, CollationKey& key,
+                                                 UErrorCode& status) const {
+    return ucol_getCollationKey(ucollator_, source, sourceLength, key, status);
+}
+
 CollationElementIterator* RuleBasedCollator::createCollationElementIterator(const UnicodeString& source) const {
     UErrorCode status = U_OK;
     CollationElementIterator* it = new CollationElementIterator(source, ucollator_, status);

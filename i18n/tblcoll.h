@@ -36,6 +36,13 @@ public:
                                      UErrorCode& status) const override;
     virtual UCollationResult compare(const UChar* source, int32_t sourceLength, const UChar* target,
                                      int32_t targetLength, UErrorCode& status) const override;
+    virtual UCollationResult compare(UCharIterator& sIter, UCharIterator& tIter, UErrorCode& status) const override;
+    virtual UCollationResult compareUTF8(const StringPiece& source, const StringPiece& target,
+                                         UErrorCode& status) const override;
+    virtual CollationKey& getCollationKey(const UnicodeString& source, CollationKey& key,
+                                          UErrorCode& status) const override;
+    virtual CollationKey& getCollationKey(const UChar* source, int32_t sourceLength, CollationKey& key,
+                                          UErrorCode& status) const override;
 
     /** Element iterators over a text, for this collator (which must outlive them). */
     CollationElementIterator* createCollationElementIterator(const UnicodeString& source) const;
@@ -83,6 +90,9 @@ public:
 
 private:
     friend class Collator;
+    friend class StringSearch;  // keeps a write-through alias of its search's collator
+
+    RuleBasedCollator() {}
 
     // Adopts (or, for a write-through alias, borrows) a record and aims the rule text at it.
     void setUCollator(UCollator* collator, UBool owned, UBool writeThrough);

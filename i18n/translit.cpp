@@ -380,7 +380,7 @@ UnicodeString bundleString(UResourceBundle* bundle, const UnicodeString& key) {
     key.extract(0, key.length(), keyBuffer, int32_t(sizeof(keyBuffer)), UnicodeString::kInvariant);
     UErrorCode status = U_OK;
     int32_t length = 0;
-    const UChar* s = ures_getStringByKey(bundle, keyBuffer, &length, &status);
+    const UChar* s = ures_getStringByKeyWithFallback(bundle, keyBuffer, &length, &status);
     if (U_FAILURE(status) || s == nullptr) return UnicodeString();
     return UnicodeString(s, length);
 }

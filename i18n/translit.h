@@ -90,6 +90,7 @@ public:
     static void registerAlias(const UnicodeString& aliasID, const UnicodeString& realID);
     static void unregister(const UnicodeString& ID);
     static int32_t countAvailableIDs();
+    /** The index-th visible ID (the first for an index out of range); valid until the next call on this thread. */
     static const UnicodeString& getAvailableID(int32_t index);
     static StringEnumeration* getAvailableIDs(UErrorCode& status);
     static int32_t countAvailableSources();

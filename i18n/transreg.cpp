@@ -2,6 +2,7 @@
 // mutex guards the registry; the registry is made on first use and freed by clean-up.
 #include "transreg.h"
 
+#include "anytrans.h"
 #include "brktrans.h"
 #include "casetrn.h"
 #include "cpdtrans.h"
@@ -23,6 +24,8 @@
 #include "ucln_in.h"
 #include "umutex.h"
 #include "ures.h"
+#include "uinvchar.h"
+#include "uscript.h"
 
 ORV_NAMESPACE_BEGIN
 
@@ -148,13 +151,64 @@ TransliteratorRegistry::~TransliteratorRegistry() {
     for (auto& e : registry_) delete e.second;
 }
 
-TransliteratorEntry* TransliteratorRegistry::find(const UnicodeString& ID) {
-    UnicodeString source, target, variant, id;
-    UBool sawSource;
-    TransliteratorIDParser::IDtoSTV(ID, source, target, variant, sawSource);
+namespace {
+
+// The names a source or target falls back to, in order: the name, its truncations at the
+// last "_" (a locale: "ru_RU", then "ru"), then the script it names ("ru" names Cyrillic,
+// "Grek" Greek) when that is another name.
+std::vector<UnicodeString> fallbackNames(const UnicodeString& name) {
+    std::vector<UnicodeString> names{name};
+    for (int32_t cut = name.lastIndexOf(UChar(0x5F)); cut > 0; cut = names.back().lastIndexOf(UChar(0x5F))) {
+        names.push_back(UnicodeString(name, 0, cut));
+    }
+    if (name.isEmpty() || name.length() > 60 || !uprv_isInvariantUString(name.getBuffer(), name.length())) {
+        return names;
+    }
+    char buffer[64];
+    name.extract(0, name.length(), buffer, int32_t(sizeof(buffer)), UnicodeString::kInvariant);
+    UScriptCode codes[10];
+    UErrorCode ec = U_OK;
+    const int32_t n = uscript_getCode(buffer, codes, 10, &ec);
+    if (U_SUCCESS(ec) && n > 0 && uscript_getName(codes[0]) != nullptr) {
+        const UnicodeString script(uscript_getName(codes[0]), -1, UnicodeString::kInvariant);
+        UBool seen = FALSE;
+        for (const UnicodeString& s : names) seen = seen || s.caseCompare(script, U_FOLD_CASE_DEFAULT) == 0;
+        if (!seen) names.push_back(script);
+    }
+    return names;
+}
+
+}  // namespace
+
+TransliteratorEntry* TransliteratorRegistry::findSTV(const UnicodeString& source, const UnicodeString& target,
+                                                     const UnicodeString& variant) {
+    UnicodeString id;
     TransliteratorIDParser::STVtoID(source, target, variant, id);
     auto it = registry_.find(key(id));
     return it == registry_.end() ? nullptr : it->second;
+}
+
+TransliteratorEntry* TransliteratorRegistry::find(const UnicodeString& ID) {
+    UnicodeString source, target, variant;
+    UBool sawSource;
+    TransliteratorIDParser::IDtoSTV(ID, source, target, variant, sawSource);
+    TransliteratorEntry* entry = findSTV(source, target, variant);
+    if (entry != nullptr) return entry;
+    // Then the fallback names: with the variant first, then without it, the target's names
+    // outside, the source's inside.
+    const std::vector<UnicodeString> sources = fallbackNames(source);
+    const std::vector<UnicodeString> targets = fallbackNames(target);
+    for (int pass = variant.isEmpty() ? 1 : 0; pass < 2; ++pass) {
+        const UnicodeString& v = pass == 0 ? variant : UnicodeString();
+        for (const UnicodeString& t : targets) {
+            for (const UnicodeString& s : sources) {
+                if (s == source && t == target && v == variant) continue;
+                entry = findSTV(s, t, v);
+                if (entry != nullptr) return entry;
+            }
+        }
+    }
+    return nullptr;
 }
 
 Transliterator* TransliteratorRegistry::get(const UnicodeString& ID, TransliteratorAlias*& aliasReturn,
@@ -508,6 +562,8 @@ UBool ensureRegistry(UErrorCode& status) {
     EscapeTransliterator::registerIDs(*registry, status);
     UnescapeTransliterator::registerIDs(*registry, status);
     NormalizationTransliterator::registerIDs(*registry, status);
+    // Last: it reads what is registered.
+    AnyTransliterator::registerIDs(*registry, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Null"), UnicodeString(u"Null"), FALSE, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Remove"), UnicodeString(u"Null"), FALSE, status);
     TransliteratorIDParser::registerSpecialInverse(UnicodeString(u"Upper"), UnicodeString(u"Lower"), TRUE, status);
@@ -631,10 +687,16 @@ int32_t Transliterator::countAvailableIDs() {
 }
 
 const UnicodeString& Transliterator::getAvailableID(int32_t index) {
-    static const UnicodeString empty;
+    // A copy per thread: the registry's own list may change (and move) once the lock is gone.
+    thread_local UnicodeString result;
     UErrorCode status = U_OK;
     Mutex lock(&gRegistryMutex);
-    return ensureRegistry(status) ? gRegistry->getAvailableID(index) : empty;
+    if (ensureRegistry(status)) {
+        result = gRegistry->getAvailableID(index);
+    } else {
+        result.remove();
+    }
+    return result;
 }
 
 StringEnumeration* Transliterator::getAvailableIDs(UErrorCode& status) {

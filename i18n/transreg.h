@@ -84,6 +84,8 @@ private:
     };
 
     TransliteratorEntry* find(const UnicodeString& ID);
+    TransliteratorEntry* findSTV(const UnicodeString& source, const UnicodeString& target,
+                                 const UnicodeString& variant);
     void registerEntry(const UnicodeString& ID, TransliteratorEntry* adopted, UBool visible);
     void registerSTV(const UnicodeString& source, const UnicodeString& target, const UnicodeString& variant);
     void removeSTV(const UnicodeString& source, const UnicodeString& target, const UnicodeString& variant);

@@ -550,12 +550,20 @@ int32_t safePrefix(const UCollator* coll, const UChar* s, int32_t sLen, const UC
 
 inline int32_t compareTexts(const UCollator* coll, const UChar* s, int32_t sLen, const UChar* t, int32_t tLen,
                      UErrorCode* status) {
-    if (coll->latinOneUse && coll->latinOneCEs != nullptr && (sLen == 0 || s[0] < 0x100) &&
+    if (coll->latinOneUse && (sLen == 0 || s[0] < 0x100) &&
         (tLen == 0 || t[0] < 0x100)) {
         int32_t r = compareLatinOne(coll, s, sLen, t, tLen);
         if (r != kHandOver) return r;
     }
     return compareRegular(coll, s, sLen, t, tLen, status);
+}
+
+// The general path for ucol_strcoll, which reports nothing; kept out of line so that the fast
+// paths before it stay small.
+__attribute__((noinline)) int32_t compareRegularNoStatus(const UCollator* coll, const UChar* s, int32_t sLen,
+                                                         const UChar* t, int32_t tLen) {
+    UErrorCode status = U_OK;
+    return compareRegular(coll, s, sLen, t, tLen, &status);
 }
 
 // Reads the whole text of an iterator from its start.
@@ -766,8 +774,22 @@ ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* sourc
         if (targetLength < 0) targetLength = n + u_strlen(target + n);
     }
     if (n > 0) n = safePrefix(coll, source, sourceLength, target, targetLength, n);
-    UErrorCode status = U_OK;
-    return (UCollationResult)compareTexts(coll, source + n, sourceLength - n, target + n, targetLength - n, &status);
+    source += n;
+    target += n;
+    sourceLength -= n;
+    targetLength -= n;
+    if (coll->latinOneUse && (sourceLength == 0 || source[0] < 0x100) && (targetLength == 0 || target[0] < 0x100)) {
+        // Most pairs differ in the primary weight of their first characters.
+        if (sourceLength > 0 && targetLength > 0) {
+            uint32_t a = coll->latinOneCEs[source[0]], b = coll->latinOneCEs[target[0]];
+            if (a != 0 && b != 0 && a != kBailOut && b != kBailOut && (a >> 24) != (b >> 24)) {
+                return (a >> 24) < (b >> 24) ? COLL_LESS : COLL_GREATER;
+            }
+        }
+        int32_t r = compareLatinOne(coll, source, sourceLength, target, targetLength);
+        if (r != kHandOver) return (UCollationResult)r;
+    }
+    return (UCollationResult)compareRegularNoStatus(coll, source, sourceLength, target, targetLength);
 }
 
 ORV_CAPI UCollationResult ucol_strcollIter(const UCollator* coll, UCharIterator* sIter, UCharIterator* tIter,

@@ -15,6 +15,17 @@ using namespace orv;
 
 namespace {
 
+// The value of an enumeration argument as C passed it. A C caller may pass any int; reading
+// one outside the enumeration's range through the enum type is undefined in C++, so the
+// value is taken from the argument's bytes and checked as an integer.
+template <typename E>
+int32_t rawValue(const E& e) {
+    static_assert(sizeof(E) == sizeof(int32_t), "enumerations are int-sized");
+    int32_t value;
+    memcpy(&value, &e, sizeof value);
+    return value;
+}
+
 const NumberFormat* asFormat(const UNumberFormat* fmt) { return reinterpret_cast<const NumberFormat*>(fmt); }
 NumberFormat* asFormat(UNumberFormat* fmt) { return reinterpret_cast<NumberFormat*>(fmt); }
 const DecimalFormat* asDecimal(const UNumberFormat* fmt) { return dynamic_cast<const DecimalFormat*>(asFormat(fmt)); }
@@ -73,17 +84,18 @@ UBool textArgument(const UChar* text, int32_t length, UnicodeString& result, UEr
 ORV_CAPI UNumberFormat* unum_open(UNumberFormatStyle style, const UChar* pattern, int32_t patternLength,
                                   const char* locale, UParseError* parseErr, UErrorCode* status) {
     if (!isUsableStatus(status)) return nullptr;
-    if (int32_t(style) < 0) {
+    const int32_t styleValue = rawValue(style);
+    if (styleValue < 0) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return nullptr;
     }
-    if (int32_t(style) > UNUM_PATTERN_RULEBASED) {
+    if (styleValue > UNUM_PATTERN_RULEBASED) {
         *status = U_ERR_UNSUPPORTED;
         return nullptr;
     }
     const Locale loc = locale != nullptr ? Locale(locale) : Locale::getDefault();
     NumberFormat* result = nullptr;
-    switch (style) {
+    switch (styleValue) {
     case UNUM_PATTERN_DECIMAL: {
         UnicodeString pat;
         if (!textArgument(pattern, patternLength, pat, status)) return nullptr;
@@ -105,7 +117,7 @@ ORV_CAPI UNumberFormat* unum_open(UNumberFormatStyle style, const UChar* pattern
     case UNUM_CURRENCY:
     case UNUM_PERCENT:
     case UNUM_SCIENTIFIC:
-        result = NumberFormat::createInstance(loc, style, *status);
+        result = NumberFormat::createInstance(loc, UNumberFormatStyle(styleValue), *status);
         break;
     default:
         // Spelled-out, ordinal, duration, numbering-system and rule-text formats are
@@ -136,11 +148,12 @@ ORV_CAPI UNumberFormat* unum_clone(const UNumberFormat* fmt, UErrorCode* status)
 
 ORV_CAPI const char* unum_getLocaleByType(const UNumberFormat* fmt, ULocDataLocaleType type, UErrorCode* status) {
     if (!isUsableStatus(status)) return nullptr;
-    if (fmt == nullptr) {
+    const int32_t typeValue = rawValue(type);
+    if (fmt == nullptr || typeValue < ULOC_ACTUAL_LOCALE || typeValue > ULOC_REQUESTED_LOCALE) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return nullptr;
     }
-    return asFormat(fmt)->getLocaleID(type, *status);
+    return asFormat(fmt)->getLocaleID(ULocDataLocaleType(typeValue), *status);
 }
 
 ORV_CAPI int32_t unum_countAvailable(void) { return uloc_countAvailable(); }
@@ -230,17 +243,17 @@ ORV_CAPI double unum_parseDouble(const UNumberFormat* fmt, const UChar* text, in
 
 ORV_CAPI int32_t unum_parseDecimal(const UNumberFormat* fmt, const UChar* text, int32_t textLength,
                                    int32_t* parsePos, char* outBuf, int32_t outBufLength, UErrorCode* status) {
-    if (!isUsableStatus(status)) return -1;
+    if (!isUsableStatus(status)) return 0;
     if ((outBuf == nullptr && outBufLength != 0) || outBufLength < 0) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
-        return -1;
+        return 0;
     }
     Formattable res;
     parseInto(fmt, text, textLength, parsePos, FALSE, res, status);
-    if (U_FAILURE(*status)) return -1;
+    if (U_FAILURE(*status)) return 0;
     StringPiece number = res.getDecimalNumber(*status);
-    if (U_FAILURE(*status)) return -1;
-    return fillCharOutput(number.data(), number.size(), outBuf, outBufLength, status, -1);
+    if (U_FAILURE(*status)) return 0;
+    return fillCharOutput(number.data(), number.size(), outBuf, outBufLength, status, 0);
 }
 
 ORV_CAPI double unum_parseDoubleCurrency(const UNumberFormat* fmt, const UChar* text, int32_t textLength,
@@ -291,7 +304,7 @@ ORV_CAPI void unum_applyPattern(UNumberFormat* fmt, UBool localized, const UChar
 
 ORV_CAPI int32_t unum_toPattern(const UNumberFormat* fmt, UBool isPatternLocalized, UChar* result,
                                 int32_t resultLength, UErrorCode* status) {
-    UCharOutput out(result, resultLength, status, UCharOutput::kFormattedText);
+    UCharOutput out(result, resultLength, status, UCharOutput::kOtherText);
     if (!out.isUsable()) return out.neutral();
     if (fmt == nullptr) return out.fail(U_ERR_ILLEGAL_ARGUMENT);
     const DecimalFormat* df = asDecimal(fmt);
@@ -307,7 +320,8 @@ ORV_CAPI int32_t unum_toPattern(const UNumberFormat* fmt, UBool isPatternLocaliz
 ORV_CAPI int32_t unum_getSymbol(const UNumberFormat* fmt, UNumberFormatSymbol symbol, UChar* buffer, int32_t size,
                                 UErrorCode* status) {
     if (!isUsableStatus(status)) return 0;
-    if (fmt == nullptr || int32_t(symbol) < 0 || int32_t(symbol) >= UNUM_FORMAT_SYMBOL_COUNT) {
+    const int32_t symbolValue = rawValue(symbol);
+    if (fmt == nullptr || symbolValue < 0 || symbolValue >= UNUM_FORMAT_SYMBOL_COUNT) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return 0;
     }
@@ -317,14 +331,15 @@ ORV_CAPI int32_t unum_getSymbol(const UNumberFormat* fmt, UNumberFormatSymbol sy
         return 0;
     }
     return UCharOutput::fill(
-        df->getDecimalFormatSymbols()->getConstSymbol(DecimalFormatSymbols::ENumberFormatSymbol(symbol)), buffer,
+        df->getDecimalFormatSymbols()->getConstSymbol(DecimalFormatSymbols::ENumberFormatSymbol(symbolValue)), buffer,
         size, status);
 }
 
 ORV_CAPI void unum_setSymbol(UNumberFormat* fmt, UNumberFormatSymbol symbol, const UChar* value, int32_t length,
                              UErrorCode* status) {
     if (!isUsableStatus(status)) return;
-    if (fmt == nullptr || int32_t(symbol) < 0 || int32_t(symbol) >= UNUM_FORMAT_SYMBOL_COUNT || value == nullptr ||
+    const int32_t symbolValue = rawValue(symbol);
+    if (fmt == nullptr || symbolValue < 0 || symbolValue >= UNUM_FORMAT_SYMBOL_COUNT || value == nullptr ||
         length < -1) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return;
@@ -335,12 +350,13 @@ ORV_CAPI void unum_setSymbol(UNumberFormat* fmt, UNumberFormatSymbol symbol, con
         return;
     }
     DecimalFormatSymbols symbols(*df->getDecimalFormatSymbols());
-    symbols.setSymbol(DecimalFormatSymbols::ENumberFormatSymbol(symbol),
+    symbols.setSymbol(DecimalFormatSymbols::ENumberFormatSymbol(symbolValue),
                       length == -1 ? UnicodeString(value) : UnicodeString(value, length));
     df->setDecimalFormatSymbols(symbols);
 }
 
-ORV_CAPI int32_t unum_getAttribute(const UNumberFormat* fmt, UNumberFormatAttribute attr) {
+ORV_CAPI int32_t unum_getAttribute(const UNumberFormat* fmt, UNumberFormatAttribute attribute) {
+    const int32_t attr = rawValue(attribute);
     if (fmt == nullptr) return -1;
     const NumberFormat* nf = asFormat(fmt);
     if (attr == UNUM_LENIENT_PARSE) return nf->isLenient();
@@ -369,7 +385,8 @@ ORV_CAPI int32_t unum_getAttribute(const UNumberFormat* fmt, UNumberFormatAttrib
     }
 }
 
-ORV_CAPI void unum_setAttribute(UNumberFormat* fmt, UNumberFormatAttribute attr, int32_t newValue) {
+ORV_CAPI void unum_setAttribute(UNumberFormat* fmt, UNumberFormatAttribute attribute, int32_t newValue) {
+    const int32_t attr = rawValue(attribute);
     if (fmt == nullptr) return;
     if (attr == UNUM_LENIENT_PARSE) {
         asFormat(fmt)->setLenient(newValue != 0);
@@ -417,13 +434,13 @@ ORV_CAPI void unum_setAttribute(UNumberFormat* fmt, UNumberFormatAttribute attr,
 
 ORV_CAPI double unum_getDoubleAttribute(const UNumberFormat* fmt, UNumberFormatAttribute attr) {
     const DecimalFormat* df = fmt != nullptr ? asDecimal(fmt) : nullptr;
-    if (df == nullptr || attr != UNUM_ROUNDING_INCREMENT) return -1.0;
+    if (df == nullptr || rawValue(attr) != UNUM_ROUNDING_INCREMENT) return -1.0;
     return df->getRoundingIncrement();
 }
 
 ORV_CAPI void unum_setDoubleAttribute(UNumberFormat* fmt, UNumberFormatAttribute attr, double newValue) {
     DecimalFormat* df = fmt != nullptr ? asDecimal(fmt) : nullptr;
-    if (df != nullptr && attr == UNUM_ROUNDING_INCREMENT) df->setRoundingIncrement(newValue);
+    if (df != nullptr && rawValue(attr) == UNUM_ROUNDING_INCREMENT) df->setRoundingIncrement(newValue);
 }
 
 ORV_CAPI int32_t unum_getTextAttribute(const UNumberFormat* fmt, UNumberFormatTextAttribute tag, UChar* result,
@@ -433,7 +450,7 @@ ORV_CAPI int32_t unum_getTextAttribute(const UNumberFormat* fmt, UNumberFormatTe
     if (fmt == nullptr) return out.fail(U_ERR_ILLEGAL_ARGUMENT);
     const DecimalFormat* df = asDecimal(fmt);
     if (df == nullptr) return out.fail(U_ERR_UNSUPPORTED);  // rule-based text attributes
-    switch (tag) {
+    switch (rawValue(tag)) {
     case UNUM_POSITIVE_PREFIX: df->getPositivePrefix(out.string()); break;
     case UNUM_POSITIVE_SUFFIX: df->getPositiveSuffix(out.string()); break;
     case UNUM_NEGATIVE_PREFIX: df->getNegativePrefix(out.string()); break;
@@ -459,7 +476,7 @@ ORV_CAPI void unum_setTextAttribute(UNumberFormat* fmt, UNumberFormatTextAttribu
         *status = U_ERR_UNSUPPORTED;
         return;
     }
-    switch (tag) {
+    switch (rawValue(tag)) {
     case UNUM_POSITIVE_PREFIX: df->setPositivePrefix(value); break;
     case UNUM_POSITIVE_SUFFIX: df->setPositiveSuffix(value); break;
     case UNUM_NEGATIVE_PREFIX: df->setNegativePrefix(value); break;

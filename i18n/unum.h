@@ -1,8 +1,8 @@
 /* The C interface of number formats: a UNumberFormat handle is a NumberFormat object (numfmt.h;
    in practice a DecimalFormat) behind an opaque pointer. Each function checks the status and
    its arguments, calls the object and finishes through the common output-buffer rules: the
-   full length is always returned (-1 for the formatting functions on failure); capacity 0
-   preflights; a result that fills the buffer exactly is not terminated
+   full length is always returned (on failure -1 from the formatting functions, 0 from the
+   others); capacity 0 preflights; a result that fills the buffer exactly is not terminated
    (U_WARN_STRING_NOT_TERMINATED); a longer one is U_ERR_BUFFER_OVERFLOW; a negative capacity,
    or a NULL buffer with a positive one, is U_ERR_ILLEGAL_ARGUMENT. Text arguments with length
    -1 are NUL-terminated. A NULL handle is U_ERR_ILLEGAL_ARGUMENT.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the transliteration package ("orvdt48l-translit") from CLDR's common/transforms.
 
-Usage: cldr_translit.py OUTDIR [--stamp FILE] [--cldr DIR]
+Usage: cldr_translit.py OUTDIR [--stamp FILE] [--cldr DIR] [--cache DIR]
 
 OUTDIR (emptied first) receives orvdt48l-translit/root.res:
     RuleBasedTransliteratorIDs/ID/file/resource      the rule text of a visible ID
@@ -10,6 +10,14 @@ OUTDIR (emptied first) receives orvdt48l-translit/root.res:
     RuleBasedTransliteratorIDs/ID/alias              another ID that this one names
     BCP47IDs/TAG                                     the ID of a BCP 47 transform tag
                                                      ("und-Latn-t-und-grek" -> "Grek-Latn")
+and orvdt48l-translit/LOCALE.res for every locale of common/main, with the display names:
+    %Translit%CODE                                   the locale's name of the script CODE
+    %Translit%NAME                                   the same under the script's English name
+                                                     (when it is one identifier: "Latin")
+    TransliteratorNamePattern                        (root) how a source-target name is built
+                                                     from the two names: "{1}-{2}"
+    %%Parent                                         the explicit parent locale, where CLDR
+                                                     gives one
 Each <transform source= target= variant=> gives the ID source-target/variant read forwards
 and, for direction="both", target-source/variant read in reverse over the same rules (stored
 once). The alias and backwardAlias lists become alias entries, except BCP 47 tags (they hold
@@ -18,11 +26,18 @@ once). The alias and backwardAlias lists become alias entries, except BCP 47 tag
 import argparse
 import glob
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bundle  # noqa: E402
+import cldr as cldr_reader  # noqa: E402
+
+# CLDR has no pattern for transform names; this one joins the source and target names.
+NAME_PATTERN = "{0,choice,0#|1#{1}|2#{1}-{2}}"
+SCRIPT_PATH = re.compile(r"localeDisplayNames/scripts/script\[type=([A-Za-z]+)\]")
+IDENTIFIER = re.compile(r"[A-Za-z][A-Za-z_]*")
 
 PACKAGE = "orvdt48l-translit"
 
@@ -81,14 +96,47 @@ def build(cldr_dir):
     return {"RuleBasedTransliteratorIDs": ids, "BCP47IDs": bcp47}
 
 
+def script_names(ldml):
+    """script code -> the locale's name of it."""
+    out = {}
+    for path, value in ldml.values_under("localeDisplayNames/scripts").items():
+        m = SCRIPT_PATH.fullmatch(path)
+        if m and value is not None and value[0]:
+            out[m.group(1)] = value[0]
+    return out
+
+
+def display_names(cldr):
+    """{locale: tree} of the display-name bundles."""
+    locales = cldr.locales()
+    cldr.prefetch(locales, ["localeDisplayNames"])
+    english = script_names(cldr.ldml("en"))
+    out = {}
+    for locale in locales:
+        tree = {}
+        for code, name in script_names(cldr.ldml(locale)).items():
+            tree["%Translit%" + code] = name
+            if IDENTIFIER.fullmatch(english.get(code, "")):
+                tree["%Translit%" + english[code]] = name
+        parent = cldr.explicit_parent(locale)
+        if parent and parent != "root" and parent in locales:
+            tree["%%Parent"] = parent
+        out[locale] = tree
+    out.setdefault("root", {})["TransliteratorNamePattern"] = NAME_PATTERN
+    return out
+
+
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("outdir")
     ap.add_argument("--stamp")
     ap.add_argument("--cldr", default="/usr/share/unicode/cldr")
+    ap.add_argument("--cache")
     args = ap.parse_args(argv)
     tree = build(args.cldr)
-    summary = bundle.write_items(args.outdir, {f"{PACKAGE}/root.res": tree}, stamp=args.stamp)
+    items = {f"{PACKAGE}/{locale}.res": names for locale, names in display_names(cldr_reader.Cldr(args.cldr, args.cache)).items()}
+    items[f"{PACKAGE}/root.res"].update(tree)
+    summary = bundle.write_items(args.outdir, items, stamp=args.stamp)
     print(f"cldr_translit: {len(tree['RuleBasedTransliteratorIDs'])} IDs, {summary}")
     return 0
 

@@ -249,13 +249,36 @@ int unum_c_parse(void) {
     unum_parseDoubleCurrency(f, text, -1, &pos, iso, &status);
     if (status != U_ERR_PARSE || pos != 0 || iso[0] != 0) return 105;
     unum_close(f);
+
+    /* A currency pattern: an amount in its own currency, and the same text read back with it. */
+    f = openPattern("\xA4#,##0.00", "en");
+    if (f == NULL) return 110;
+    {
+        UChar eur[4] = {'E', 'U', 'R', 0};
+        UChar out[16];
+        status = U_OK;
+        if (unum_formatDoubleCurrency(f, 3.5, eur, out, 16, NULL, &status) != 5 || out[0] != 0x20AC ||
+            !sameText(out + 1, "3.50")) {
+            return 111;
+        }
+        unum_setTextAttribute(f, UNUM_CURRENCY_CODE, eur, 3, &status);
+        pos = 0;
+        if (unum_parseDoubleCurrency(f, out, -1, &pos, iso, &status) != 3.5 || status != U_OK || pos != 5 ||
+            !sameText(iso, "EUR")) {
+            return 112;
+        }
+        if (unum_formatDoubleCurrency(f, 1, NULL, out, 16, NULL, &status) != -1 || status != U_ERR_ILLEGAL_ARGUMENT) {
+            return 113;
+        }
+    }
+    unum_close(f);
     return 0;
 }
 
 int unum_c_settings(void) {
     UErrorCode status = U_OK;
     UNumberFormat* f = unum_open(UNUM_DECIMAL, NULL, 0, "en", NULL, &status);
-    UChar out[64], value[8];
+    UChar out[64], value[16];
     int32_t n;
     if (f == NULL) return 1;
     unum_setAttribute(f, UNUM_INTEGER_DIGITS, 3);

@@ -1,8 +1,11 @@
 // CLDR's transform test files (common/testData/transforms/TAG.txt, source TAB expected) run
 // through the transliterator each tag names, and every rule-based ID of the data compiled.
 // Each file's pass count is printed (and written to translit_cldr_results.txt in the build
-// directory) for the record. Every file whose transform the data has must pass in full, except
-// those in kDataMismatch, whose expectations disagree with CLDR 41's own rules.
+// directory) for the record, with the number of its first 20 pairs that come out differently
+// when fed one character at a time (INCR: passes of a compound that rewrite the context an
+// earlier pass still needs, which incremental input cannot show the earlier pass). Every file
+// whose transform the data has must pass in full, except those in kDataMismatch, whose
+// expectations disagree with CLDR 41's own rules.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -71,8 +74,22 @@ bool isDataMismatch(const std::string& tag) {
 
 struct FileResult {
     std::string tag, id, error;
-    int passed = 0, total = 0;
+    int passed = 0, total = 0, incrementalDiffers = 0;
+    std::string firstDiff;
 };
+
+UnicodeString incrementally(const Transliterator& t, const UnicodeString& input) {
+    UnicodeString s;
+    UTransPosition pos{0, 0, 0, 0};
+    UErrorCode status = U_OK;
+    for (int32_t i = 0; i < input.length();) {
+        const UChar32 c = input.char32At(i);
+        t.transliterate(s, pos, c, status);
+        i += U16_LENGTH(c);
+    }
+    t.finishTransliteration(s, pos);
+    return s;
+}
 
 FileResult runFile(const std::string& tag) {
     FileResult r;
@@ -98,7 +115,14 @@ FileResult runFile(const std::string& tag) {
         const size_t tab = line.find('\t');
         if (tab == std::string::npos) continue;
         UnicodeString text = UnicodeString::fromUTF8(line.substr(0, tab));
+        const UnicodeString original(text);
         t->transliterate(text);
+        if (r.total < 20) {
+            const UnicodeString inc = incrementally(*t, original);
+            if (inc != text) {
+                if (r.incrementalDiffers++ == 0) r.firstDiff = utf8(original) + " => " + utf8(text) + " / " + utf8(inc);
+            }
+        }
         ++r.total;
         if (utf8(text) == line.substr(tab + 1)) ++r.passed;
     }
@@ -114,6 +138,7 @@ TEST(CldrTransforms, TestFiles) {
         const FileResult r = runFile(tag);
         report << r.tag << "\t" << r.id << "\t" << r.passed << "/" << r.total;
         if (!r.error.empty()) report << "\t" << r.error;
+        if (r.incrementalDiffers) report << "\tINCR " << r.incrementalDiffers << " " << r.firstDiff;
         report << "\n";
         filesFull += r.error.empty() && r.passed == r.total;
         if (r.error.empty() && !isDataMismatch(tag)) {

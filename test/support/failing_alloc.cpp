@@ -2,16 +2,21 @@
 
 #include <stdlib.h>
 
+#include <atomic>
+
 #include "cmemory.h"
 
 namespace {
-int64_t gCount = 0;
-int64_t gFailAt = -1;  // count at which failures begin; -1 = disarmed
-int64_t gRefused = 0;
+// Atomic because a program that injects failures may also run tests with threads, which
+// allocate through here too (while no failure is armed).
+std::atomic<int64_t> gCount(0);
+std::atomic<int64_t> gFailAt(-1);  // count at which failures begin; -1 = disarmed
+std::atomic<int64_t> gRefused(0);
 
 bool refuse() {
-    ++gCount;
-    if (gFailAt >= 0 && gCount >= gFailAt) {
+    const int64_t count = ++gCount;
+    const int64_t failAt = gFailAt.load();
+    if (failAt >= 0 && count >= failAt) {
         ++gRefused;
         return true;
     }

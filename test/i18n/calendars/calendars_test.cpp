@@ -19,6 +19,7 @@
 #include "coptccal.h"
 #include "ethpccal.h"
 #include "gregocal.h"
+#include "gregoimp.h"
 #include "hebrwcal.h"
 #include "indiancal.h"
 #include "islamcal.h"
@@ -27,6 +28,7 @@
 #include "putil.h"
 #include "simpletz.h"
 #include "taiwncal.h"
+#include "ucal.h"
 #include "ucln_in.h"
 
 using namespace orv;
@@ -373,6 +375,40 @@ TEST(CalendarSystems, ChineseMonthAddAndRoll) {
 
 // ---- strict mode ----
 
+TEST(CalendarSystems, ChineseYearsOverTwoCenturies) {
+    // Every year from 1901 to 2100 has 12 months, or 13 with exactly one leap month, and its
+    // winter solstice falls on December 21 to 23 (China standard time; the 23rd early in the
+    // 20th century).
+    auto cal = makeCalendar("zh@calendar=chinese");
+    UErrorCode status = U_OK;
+    int leapYears = 0;
+    for (int32_t eyear = 4538; eyear < 4738; ++eyear) {  // 1901 .. 2100
+        cal->clear();
+        cal->set(UCAL_EXTENDED_YEAR, eyear);
+        cal->set(UCAL_MONTH, 0);
+        cal->set(UCAL_DATE, 1);
+        int months = 0, leapMonths = 0;
+        while (cal->get(UCAL_EXTENDED_YEAR, status) == eyear && months < 20) {
+            ++months;
+            leapMonths += cal->get(UCAL_IS_LEAP_MONTH, status);
+            EXPECT_EQ(cal->get(UCAL_DATE, status), 1);
+            cal->add(UCAL_MONTH, 1, status);
+        }
+        ASSERT_EQ(status, U_OK);
+        EXPECT_TRUE((months == 12 && leapMonths == 0) || (months == 13 && leapMonths == 1))
+            << "Chinese year " << eyear << ": " << months << " months, " << leapMonths << " leap";
+        leapYears += months == 13;
+    }
+    EXPECT_NEAR(leapYears, 200 * 7 / 19, 3);
+    UErrorCode s2 = U_OK;
+    ChineseCalendar chinese(Locale("zh"), s2);
+    for (int32_t gyear = 1900; gyear <= 2100; ++gyear) {
+        int32_t y, m, d, dow;
+        Grego::dayToFields(chinese.winterSolstice(gyear), y, m, d, dow);
+        EXPECT_TRUE(y == gyear && m == 11 && d >= 21 && d <= 23) << gyear << ": " << y << "-" << m + 1 << "-" << d;
+    }
+}
+
 TEST(CalendarSystems, StrictModeRejectsWhatTheYearLacks) {
     const struct {
         const char* locale;
@@ -523,6 +559,33 @@ TEST(CalendarSystems, FactoryByKeywordAndRegion) {
         std::unique_ptr<Calendar> copy(cal->clone());
         EXPECT_STREQ(copy->getType(), c.type);
         EXPECT_TRUE(copy->isEquivalentTo(*cal));
+    }
+}
+
+TEST(CalendarSystems, CInterfaceOpensTheLocalesCalendar) {
+    const struct {
+        const char* locale;
+        UCalendarType type;
+        const char* expected;
+    } cases[] = {
+        {"he_IL@calendar=hebrew", UCAL_TRADITIONAL, "hebrew"},
+        {"he_IL@calendar=hebrew", UCAL_GREGORIAN, "gregorian"},  // the type overrides the keyword
+        {"th_TH", UCAL_DEFAULT, "buddhist"},
+        {"zh-u-ca-chinese", UCAL_DEFAULT, "chinese"},
+    };
+    for (const auto& c : cases) {
+        UErrorCode status = U_OK;
+        const UChar zone[] = {'U', 'T', 'C', 0};
+        UCalendar* cal = ucal_open(zone, -1, c.locale, c.type, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << c.locale << ": " << u_errorName(status);
+        EXPECT_STREQ(ucal_getType(cal, &status), c.expected) << c.locale;
+        ucal_setMillis(cal, 1713873600000.0, &status);  // 2024-04-23T12:00Z
+        const int32_t date = ucal_get(cal, UCAL_DATE, &status);
+        if (strcmp(c.expected, "hebrew") == 0) {
+            EXPECT_EQ(date, 15);  // 15 Nisan
+        }
+        EXPECT_TRUE(U_SUCCESS(status));
+        ucal_close(cal);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "coll_test_util.h"
 #include "sortkey.h"
+#include "uscript.h"
 #include "ustring.h"
 
 namespace {
@@ -213,6 +214,71 @@ TEST(CompareAgreement, LatinOnePathMatchesGeneralPath) {
     EXPECT_TRUE(fast.coll->latinOneUse);
     ucol_setAttribute(fast.coll, COLL_CASE_LEVEL, COLL_ON, &status);
     EXPECT_FALSE(fast.coll->latinOneUse);
+}
+
+TEST(CompareAgreement, TailoringsAndReorderingAgreeWithKeys) {
+    // Contractions in Latin-1 (traditional Spanish ch and ll, Czech ch), expansions (German
+    // phone book), reordered letters (Swedish, Danish), Japanese, and a reordered root.
+    const char* const locales[] = {"es@collation=traditional", "cs", "de@collation=phonebook", "sv", "da", "ja",
+                                   "root"};
+    std::vector<std::u16string> texts(std::begin(kTricky), std::end(kTricky));
+    for (const char16_t* t : {u"ch", u"cha", u"ci", u"ll", u"lz", u"m", u"h", u"ä", u"ae", u"af", u"aa", u"å",
+                              u"z", u"ö", u"ø", u"α", u"а", u"xä", u"ach", u"acz"}) {
+        texts.push_back(t);
+    }
+    const UColAttributeValue strengths[] = {COLL_SECONDARY, COLL_TERTIARY, COLL_QUATERNARY};
+    for (const char* loc : locales) {
+        UErrorCode status = U_OK;
+        UCollator* coll = ucol_open(loc, &status);
+        ASSERT_EQ(status, U_OK) << loc << " " << u_errorName(status);
+        if (strcmp(loc, "root") == 0) {
+            const int32_t codes[] = {USCRIPT_GREEK, USCRIPT_CYRILLIC};
+            ucol_setReorderCodes(coll, codes, 2, &status);
+            ASSERT_EQ(status, U_OK);
+        }
+        // A few orders that only the tailoring gives.
+        const struct {
+            const char* locale;
+            const char16_t* a;
+            const char16_t* b;
+        } less[] = {{"es@collation=traditional", u"cz", u"ch"}, {"es@collation=traditional", u"lz", u"ll"},
+                    {"cs", u"hz", u"ch"}, {"sv", u"z", u"\u00E4"}, {"root", u"\u03B1", u"a"},
+                    {"root", u"\u0430", u"a"}};
+        for (const auto& l : less) {
+            if (strcmp(l.locale, loc) != 0) continue;
+            EXPECT_EQ(ucol_strcoll(coll, (const UChar*)l.a, -1, (const UChar*)l.b, -1), COLL_LESS)
+                << loc << ": " << colltest::hex(l.a) << " / " << colltest::hex(l.b);
+        }
+        for (UColAttributeValue strength : strengths) {
+            ucol_setAttribute(coll, COLL_STRENGTH, strength, &status);
+            ucol_setAttribute(coll, COLL_ALTERNATE_HANDLING, strength == COLL_QUATERNARY ? COLL_SHIFTED : COLL_NON_IGNORABLE,
+                              &status);
+            ASSERT_EQ(status, U_OK);
+            std::vector<std::vector<uint8_t>> keys;
+            for (const auto& t : texts) keys.push_back(key(coll, t));
+            bool fast = coll->latinOneUse;
+            int failures = 0;
+            for (size_t i = 0; i < texts.size() && failures < 5; ++i) {
+                for (size_t j = 0; j < texts.size() && failures < 5; ++j) {
+                    const std::u16string &a = texts[i], &b = texts[j];
+                    int ab = ucol_strcoll(coll, (const UChar*)a.data(), (int32_t)a.size(), (const UChar*)b.data(),
+                                          (int32_t)b.size());
+                    int byKeys = sign(strcmp((const char*)keys[i].data(), (const char*)keys[j].data()));
+                    coll->latinOneUse = FALSE;
+                    int general = ucol_strcoll(coll, (const UChar*)a.data(), (int32_t)a.size(),
+                                               (const UChar*)b.data(), (int32_t)b.size());
+                    coll->latinOneUse = fast;
+                    if (ab != byKeys || general != ab) {
+                        ++failures;
+                        ADD_FAILURE() << loc << " strength " << strength << ": [" << colltest::hex(a) << "] vs ["
+                                      << colltest::hex(b) << "] strcoll " << ab << " keys " << byKeys << " general "
+                                      << general;
+                    }
+                }
+            }
+        }
+        ucol_close(coll);
+    }
 }
 
 TEST(CompareAgreement, ContractionSplitByThePrefixIsSeen) {

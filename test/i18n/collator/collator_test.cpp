@@ -142,19 +142,34 @@ TEST(CollatorOpen, LocalesAndWarnings) {
         {"de-u-co-standard", U_WARN_USING_DEFAULT, "de", "root", "standard"},
         {"de_AT@collation=standard", U_WARN_USING_DEFAULT, "de_AT", "root", "standard"},
     };
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.locale);
+    // The second pass comes from the cache of opened collators: the same answers, and what the
+    // first pass changed in its collators does not carry over.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& t : cases) {
+            SCOPED_TRACE(testing::Message() << t.locale << " pass " << pass);
+            UErrorCode status = U_OK;
+            Coll c = open(t.locale, &status);
+            ASSERT_TRUE(c) << u_errorName(status);
+            EXPECT_EQ(status, t.status) << u_errorName(status);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), t.locale);
+            EXPECT_EQ(ucol_getStrength(c.get()), COLL_TERTIARY);
+            EXPECT_EQ(cmp(c.get(), u"a", u"b"), COLL_LESS);
+            int32_t length = -1;
+            ucol_getRules(c.get(), &length);
+            EXPECT_EQ(length, 0);
+            ucol_setStrength(c.get(), COLL_PRIMARY);
+            ucol_setReqValidLocales(c.get(), nullptr, nullptr, nullptr);
+        }
+    }
+    // More locales than the cache holds: each still opens as itself.
+    for (int i = 0; i < 80; ++i) {
+        std::string id = "x" + std::string(1, char('a' + i % 26)) + "_" + std::to_string(100 + i);
         UErrorCode status = U_OK;
-        Coll c = open(t.locale, &status);
-        ASSERT_TRUE(c) << u_errorName(status);
-        EXPECT_EQ(status, t.status) << u_errorName(status);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), t.locale);
-        EXPECT_EQ(cmp(c.get(), u"a", u"b"), COLL_LESS);
-        int32_t length = -1;
-        ucol_getRules(c.get(), &length);
-        EXPECT_EQ(length, 0);
+        Coll c = open(id.c_str(), &status);
+        ASSERT_TRUE(c);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), id.c_str());
     }
     UErrorCode status = U_OK;
     Coll c = open("root", &status);
@@ -589,6 +604,23 @@ TEST(RuleBasedCollatorTest, CopiesAreIndependentAndEqual) {
     copy->setAttribute(COLL_STRENGTH, (UColAttributeValue)9, status);
     EXPECT_EQ(copy->getStrength(), Collator::IDENTICAL) << "values outside 0-3 read as identical";
 
+    status = U_OK;
+    UCharIterator si, ti;
+    uiter_setString(&si, (const UChar*)u"abc", 3);
+    uiter_setString(&ti, (const UChar*)u"ABC", 3);
+    EXPECT_EQ(c->compare(si, ti, status), COLL_LESS);
+    EXPECT_EQ(c->compareUTF8("b", "\xC3\xA1", status), COLL_GREATER);
+    orv::CollationKey k1, k2;
+    c->getCollationKey(UnicodeString(u"abc"), k1, status);
+    c->getCollationKey((const UChar*)u"abd", 3, k2, status);
+    EXPECT_EQ(status, U_OK);
+    EXPECT_EQ(k1.compareTo(k2), COLL_LESS);
+    copy->setStrength(Collator::PRIMARY);
+    EXPECT_EQ(copy->getCollationKey(UnicodeString(u"ABC"), k2, status).compareTo(
+                  copy->getCollationKey(UnicodeString(u"abc"), k1, status)),
+              COLL_EQUAL)
+        << "primary strength";
+
     uint8_t key1[64], key2[64];
     int32_t n1 = c->getSortKey(UnicodeString(u"abc"), key1, 64);
     int32_t n2 = c->getSortKey((const UChar*)u"abd", 3, key2, 64);
@@ -614,7 +646,7 @@ TEST(RuleBasedCollatorTest, CopiesAreIndependentAndEqual) {
     EXPECT_EQ(primary->cloneBinary(image, sizeof image, status), UCOL_OPTIONS_IMAGE_SIZE);
     RuleBasedCollator fromImage(image, sizeof image, root.get(), status);
     EXPECT_EQ(status, U_OK) << u_errorName(status);
-    EXPECT_EQ(fromImage.getStrength(), Collator::IDENTICAL);
+    EXPECT_EQ(fromImage.getStrength(), Collator::PRIMARY);
     RuleBasedCollator assigned(Locale::getRoot(), status);
     assigned = fromImage;
     EXPECT_TRUE(assigned == fromImage);

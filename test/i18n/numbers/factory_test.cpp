@@ -53,7 +53,7 @@ TEST(NumberFormatFactory, StylesByLocale) {
         {"en", UNUM_PATTERN_DECIMAL, 1, nullptr, U_ERR_UNSUPPORTED},
         {"en@numbers=roman", UNUM_DECIMAL, 1, nullptr, U_ERR_UNSUPPORTED},  // algorithmic
         {"en", UNUM_FORMAT_STYLE_COUNT, 1, nullptr, U_ERR_ILLEGAL_ARGUMENT},
-        {"en", UNumberFormatStyle(-1), 1, nullptr, U_ERR_ILLEGAL_ARGUMENT},
+        {"en", UNumberFormatStyle(13), 1, nullptr, U_ERR_ILLEGAL_ARGUMENT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " style " + std::to_string(c.style));
@@ -139,12 +139,26 @@ TEST(NumberFormatFactory, RegistrationServesThenRestores) {
         delete f;
     }
 
+    // Locales without data: a visible factory lists its locale, an invisible one only serves it.
+    orv::URegistryKey shown = NumberFormat::registerFactory(new TestFactory(Locale("xx_YY")), status);
+    orv::URegistryKey hidden = NumberFormat::registerFactory(new TestFactory(Locale("yy_ZZ"), FALSE), status);
+    ASSERT_TRUE(U_SUCCESS(status));
     orv::StringEnumeration* available = NumberFormat::getAvailableLocales();
     ASSERT_NE(available, nullptr);
-    bool listed = false;
-    for (const char* id; (id = available->next(nullptr, status)) != nullptr;) listed |= std::string(id) == "fr_CH";
-    EXPECT_TRUE(listed);
+    bool listedShown = false, listedHidden = false;
+    for (const char* id; (id = available->next(nullptr, status)) != nullptr;) {
+        listedShown |= std::string(id) == "xx_YY";
+        listedHidden |= std::string(id) == "yy_ZZ";
+    }
+    EXPECT_TRUE(listedShown);
+    EXPECT_FALSE(listedHidden);
     delete available;
+    NumberFormat* invisible = NumberFormat::createInstance(Locale("yy_ZZ"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_EQ(formatted(invisible, 2), "2.0 test");
+    delete invisible;
+    EXPECT_TRUE(NumberFormat::unregister(shown, status));
+    EXPECT_TRUE(NumberFormat::unregister(hidden, status));
 
     EXPECT_TRUE(NumberFormat::unregister(key, status));
     NumberFormat* f = NumberFormat::createInstance(Locale("fr_CH"), status);

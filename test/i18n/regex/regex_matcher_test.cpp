@@ -7,6 +7,7 @@
 
 #include "rematch.h"
 #include "repattrn.h"
+#include "utext.h"
 
 using namespace orv;
 
@@ -258,6 +259,67 @@ TEST(RegexInput, StringChangedUnderTheMatcher) {
     ASSERT_TRUE(m.find());
     EXPECT_EQ(40, m.start(st));
     EXPECT_EQ(U_OK, st);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegexInput, NoInputIsEmptyText) {
+    UErrorCode st = U_OK;
+    std::unique_ptr<RegexPattern> p(RegexPattern::compile(UnicodeString(u"a*"), st));
+    std::unique_ptr<RegexMatcher> m(p->matcher(st));
+    ASSERT_TRUE(m->find());
+    EXPECT_EQ(0, m->end(st));
+    EXPECT_FALSE(m->find());
+    RegexMatcher own(UnicodeString(u"b"), 0, st);
+    EXPECT_FALSE(own.find());
+    EXPECT_TRUE(own.hitEnd());
+    EXPECT_EQ(U_OK, st);
+}
+
+}  // namespace
+
+namespace {
+
+std::string textOf(UText* t) {
+    UErrorCode st = U_OK;
+    UChar buf[128];
+    const int32_t n = utext_extract(t, 0, utext_nativeLength(t), buf, 128, &st);
+    return s8(UnicodeString(buf, n));
+}
+
+TEST(RegexUText, ReplaceAppendSplitAndGroupForms) {
+    UErrorCode st = U_OK;
+    RegexMatcher m(u("(\\d+)"), 0, st);
+    UText* input = utext_openUTF8(nullptr, "a1b22c", -1, &st);
+    UText* repl = utext_openUTF8(nullptr, "<$1>", -1, &st);
+    m.reset(input);
+    UText* all = m.replaceAll(repl, nullptr, st);
+    EXPECT_EQ("a<1>b<22>c", textOf(all));
+    UText* first = m.replaceFirst(repl, nullptr, st);
+    EXPECT_EQ("a<1>b22c", textOf(first));
+
+    UnicodeString target;
+    UText* dest = utext_openUnicodeString(nullptr, &target, &st);
+    m.reset();
+    while (m.find()) m.appendReplacement(dest, repl, st);
+    m.appendTail(dest, st);
+    EXPECT_EQ("a<1>b<22>c", s8(target));
+
+    m.reset();
+    ASSERT_TRUE(m.find() && m.find());
+    UText* deep = m.group(1, nullptr, st);
+    EXPECT_EQ("22", textOf(deep));
+
+    UText* fields[4] = {nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(4, m.split(input, fields, 4, st));
+    EXPECT_EQ("a", textOf(fields[0]));
+    EXPECT_EQ("1", textOf(fields[1]));
+    EXPECT_EQ("b", textOf(fields[2]));
+    EXPECT_EQ("c", textOf(fields[3]));
+    EXPECT_EQ(U_OK, st);
+    for (UText* t : {all, first, dest, deep, fields[0], fields[1], fields[2], fields[3], input, repl}) utext_close(t);
 }
 
 }  // namespace

@@ -242,6 +242,14 @@ TEST(Registry, RegisterLookUpUnregister) {
     EXPECT_EQ(1, found);
     EXPECT_GE(Transliterator::countAvailableTargets(UnicodeString(u"Test")), 2);
 
+    // Registering the same ID again replaces the entry, without listing it twice.
+    Transliterator::registerInstance(rules(u"Test-Rot", u"a > z;", status));
+    EXPECT_EQ(before + 2, Transliterator::countAvailableIDs());
+    std::unique_ptr<Transliterator> replaced(Transliterator::createInstance(UnicodeString(u"Test-Rot"), UTRANS_FORWARD, status));
+    s = u"ab";
+    replaced->transliterate(s);
+    EXPECT_EQ("zb", utf8(s));
+
     Transliterator::unregister(UnicodeString(u"Test-Rot"));
     Transliterator::unregister(UnicodeString(u"Test-Alias"));
     EXPECT_EQ(before, Transliterator::countAvailableIDs());
@@ -249,8 +257,7 @@ TEST(Registry, RegisterLookUpUnregister) {
     EXPECT_EQ(U_ERR_INVALID_ID, status);
 }
 
-TEST(Registry, FactoriesAndSharedRuleData) {
-    // Rule text in the registry is compiled once; every instance shares the data.
+TEST(Registry, Factories) {
     UErrorCode status = U_OK;
     Transliterator::registerFactory(
         UnicodeString(u"Test-Made"),
