@@ -834,9 +834,19 @@ ORV_CAPI USet* ucol_getTailoredSet(const UCollator* coll, UErrorCode* status) {
                     continue;
                 }
                 orv::CanonicalIterator it(s, *status);
+                int32_t spellings = 0;
                 for (orv::UnicodeString v = it.next(); U_SUCCESS(*status) && !v.isBogus(); v = it.next()) {
                     UErrorCode check = U_OK;
                     if (orv::Normalizer::quickCheck(v, UNORM_FCD, check) != UNORM_NO && U_SUCCESS(check)) set->add(v);
+                    if (++spellings > 1024) {
+                        // As the builder stops there too: the NFD and NFC spellings cover the rest.
+                        orv::UnicodeString nfd, nfc;
+                        orv::Normalizer::normalize(s, UNORM_NFD, 0, nfd, *status);
+                        orv::Normalizer::normalize(s, UNORM_NFC, 0, nfc, *status);
+                        set->add(nfd);
+                        set->add(nfc);
+                        break;
+                    }
                 }
             }
         }

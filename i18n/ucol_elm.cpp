@@ -590,49 +590,50 @@ ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, U
     bool multiple = element->cSize > 2 ||
                     (element->cSize == 2 && !(U16_IS_LEAD(element->cPoints[0]) && U16_IS_TRAIL(element->cPoints[1])));
     if (!multiple) return finalizeAddition(t, element, status);
-    if (!uprv_uca_hasFewSpellings(element->cPoints, (int32_t)element->cSize)) {
-        // Too many canonical spellings to enumerate: the one given, its NFD and its NFC.
-        uint32_t result = finalizeAddition(t, element, status);
-        UChar* savedPoints = element->cPoints;
-        uint32_t savedSize = element->cSize;
+    UChar* savedPoints = element->cPoints;
+    uint32_t savedSize = element->cSize;
+    uint32_t result = UCOL_NOT_FOUND;
+    bool addedSource = false;
+    UChar spelling[UCOL_ELM_MAX_UNITS];
+    // Enumerated while there are few; past kMaxSpellings (singleton decompositions such as the
+    // CJK compatibility ideographs double them too) the given spelling, its NFD and its NFC.
+    constexpr int32_t kMaxSpellings = 1024;
+    int32_t spellings = 0;
+    if (uprv_uca_hasFewSpellings(element->cPoints, (int32_t)element->cSize)) {
+        orv::UnicodeString source(element->cPoints, (int32_t)element->cSize);
+        orv::CanonicalIterator it(source, *status);
+        if (U_FAILURE(*status)) return 0;
+        for (orv::UnicodeString s = it.next(); !s.isBogus() && U_SUCCESS(*status) && spellings <= kMaxSpellings;
+             s = it.next()) {
+            ++spellings;
+            if (s.length() > UCOL_ELM_MAX_UNITS) continue;
+            UErrorCode checkStatus = U_OK;
+            UNormalizationCheckResult fcd = orv::Normalizer::quickCheck(s, UNORM_FCD, checkStatus);
+            if (U_FAILURE(checkStatus) || fcd == UNORM_NO) continue;
+            s.extract(0, s.length(), spelling);
+            element->cPoints = spelling;
+            element->cSize = (uint32_t)s.length();
+            if (s == source) addedSource = true;
+            result = finalizeAddition(t, element, status);
+        }
+        element->cPoints = savedPoints;
+        element->cSize = savedSize;
+    } else {
+        spellings = kMaxSpellings + 1;
+    }
+    if (spellings > kMaxSpellings) {
         const UNormalizationMode modes[2] = {UNORM_NFD, UNORM_NFC};
         for (UNormalizationMode mode : modes) {
-            UChar spelling[UCOL_ELM_MAX_UNITS];
             UErrorCode local = U_OK;
             int32_t n = unorm_normalize(savedPoints, (int32_t)savedSize, mode, 0, spelling, UCOL_ELM_MAX_UNITS, &local);
-            if (U_FAILURE(local) || n <= 0 || n > UCOL_ELM_MAX_UNITS ||
-                ((uint32_t)n == savedSize && memcmp(spelling, savedPoints, sizeof(UChar) * savedSize) == 0)) {
-                continue;
-            }
+            if (U_FAILURE(local) || n <= 0 || n > UCOL_ELM_MAX_UNITS) continue;
             element->cPoints = spelling;
             element->cSize = (uint32_t)n;
             finalizeAddition(t, element, status);
             element->cPoints = savedPoints;
             element->cSize = savedSize;
         }
-        return result;
     }
-    orv::UnicodeString source(element->cPoints, (int32_t)element->cSize);
-    orv::CanonicalIterator it(source, *status);
-    if (U_FAILURE(*status)) return 0;
-    uint32_t result = UCOL_NOT_FOUND;
-    bool addedSource = false;
-    UChar* savedPoints = element->cPoints;
-    uint32_t savedSize = element->cSize;
-    UChar spelling[UCOL_ELM_MAX_UNITS];
-    for (orv::UnicodeString s = it.next(); !s.isBogus() && U_SUCCESS(*status); s = it.next()) {
-        if (s.length() > UCOL_ELM_MAX_UNITS) continue;
-        UErrorCode checkStatus = U_OK;
-        UNormalizationCheckResult fcd = orv::Normalizer::quickCheck(s, UNORM_FCD, checkStatus);
-        if (U_FAILURE(checkStatus) || fcd == UNORM_NO) continue;
-        s.extract(0, s.length(), spelling);
-        element->cPoints = spelling;
-        element->cSize = (uint32_t)s.length();
-        if (s == source) addedSource = true;
-        result = finalizeAddition(t, element, status);
-    }
-    element->cPoints = savedPoints;
-    element->cSize = savedSize;
     // The spelling given is added even when it is not in FCD order itself.
     if (!addedSource && U_SUCCESS(*status)) result = finalizeAddition(t, element, status);
     return result;
