@@ -592,7 +592,8 @@ ORV_CAPI UBool usearch_search(UStringSearch* strsrch, int32_t startIdx, int32_t*
         for (int32_t p = 0; p < count; ++p) {
             element = target.get(t + p + offset, status);
             if (element == nullptr) return report(false, 0, 0, matchStart, matchLimit);
-            Comparison c = compareCE64s(element->ce, (uint64_t)pces[p], type);
+            // The end of the text matches nothing, whatever the wildcards say.
+            Comparison c = element->ce == kEnd ? kNoMatch : compareCE64s(element->ce, (uint64_t)pces[p], type);
             if (c == kNoMatch) {
                 found = false;
                 break;
@@ -608,6 +609,8 @@ ORV_CAPI UBool usearch_search(UStringSearch* strsrch, int32_t startIdx, int32_t*
             if (element != nullptr && element->ce == kEnd) break;
             continue;
         }
+        // Wildcards may skip every pattern element; a match needs at least one text element.
+        if (count + offset <= 0) continue;
         const TargetWindow::Element first = *target.get(t, status);
         const TargetWindow::Element last = *target.get(t + count + offset - 1, status);
         start = first.low;
@@ -678,7 +681,8 @@ ORV_CAPI UBool usearch_searchBackwards(UStringSearch* strsrch, int32_t startIdx,
         for (int32_t p = count - 1; p >= 0; --p) {
             element = target.get(t + count - 1 - p + offset, status);
             if (element == nullptr) return report(false, 0, 0, matchStart, matchLimit);
-            Comparison c = compareCE64s(element->ce, (uint64_t)pces[p], type);
+            // The end of the text matches nothing, whatever the wildcards say.
+            Comparison c = element->ce == kEnd ? kNoMatch : compareCE64s(element->ce, (uint64_t)pces[p], type);
             if (c == kNoMatch) {
                 found = false;
                 break;
@@ -694,6 +698,7 @@ ORV_CAPI UBool usearch_searchBackwards(UStringSearch* strsrch, int32_t startIdx,
             if (element != nullptr && element->ce == kEnd) break;
             continue;
         }
+        if (count + offset <= 0) continue;
         const TargetWindow::Element first = *target.get(t + count - 1 + offset, status);
         const TargetWindow::Element last = *target.get(t, status);
         start = first.low;
