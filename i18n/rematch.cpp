@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brkiter.h"
 #include "locid.h"
@@ -37,6 +40,25 @@ const UnicodeString& emptyInput() {
 
 inline bool setContains(const UnicodeSet* s, const Regex8BitSet& t, UChar32 c) {
     return c < 0x100 ? t.contains(c) : s->contains(c);
+}
+
+// The first index in [pos, last] whose unit lies in lo..lo+span, or last when none does.
+int64_t skipOutsideRange(const UChar* in, int64_t pos, int64_t last, UChar lo, UChar span) {
+#if defined(__SSE2__)
+    // Eight units at a time: unit - lo, saturated down by span, is zero exactly in the range.
+    const __m128i vlo = _mm_set1_epi16((short)lo);
+    const __m128i vspan = _mm_set1_epi16((short)span);
+    const __m128i zero = _mm_setzero_si128();
+    while (pos + 8 <= last) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + pos));
+        const __m128i over = _mm_subs_epu16(_mm_sub_epi16(v, vlo), vspan);
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(over, zero));
+        if (mask != 0) return pos + __builtin_ctz((unsigned)mask) / 2;
+        pos += 8;
+    }
+#endif
+    while (pos < last && (UChar)(in[pos] - lo) > span) ++pos;
+    return pos;
 }
 
 // The first unit equal to f in [p, last], or null. The C library's memchr looks for one of
@@ -1479,6 +1501,14 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
         const UnicodeSet* s = rxp->fInitialChars;
         const Regex8BitSet& t = rxp->fInitialChars8;
         const bool quiet = fFindProgressCallbackFn == nullptr;
+        // A start set that is one range below the surrogates ([0-9]) is skipped to by range
+        // alone: no unit outside it, surrogate halves included, can begin a match.
+        UChar rangeLo = 0;
+        int32_t rangeSpan = -1;
+        if (quiet && s->getRangeCount() == 1 && s->getRangeEnd(0) < 0xD800) {
+            rangeLo = (UChar)s->getRangeStart(0);
+            rangeSpan = s->getRangeEnd(0) - s->getRangeStart(0);
+        }
         const bool pairs = !rxp->fPairFilter.empty();
         const int64_t foldedLen = rxp->fFoldedStartLen;
         const UChar* folded = rxp->fLiteralText.getBuffer() + rxp->fFoldedStartIdx;
@@ -1528,7 +1558,9 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
             }
             // Units below U+0100 outside the set are skipped in a tight loop; they are never
             // surrogates, so one unit is one character.
-            if (quiet)
+            if (rangeSpan >= 0)
+                pos = skipOutsideRange(in, pos, testLimit, rangeLo, (UChar)rangeSpan);
+            else if (quiet)
                 while (pos < testLimit && in[pos] < 0x100 && !t.contains(in[pos])) ++pos;
             UChar32 c = in[pos];
             bool candidate;

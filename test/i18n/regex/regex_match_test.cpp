@@ -195,6 +195,8 @@ const struct FindCase {
     {"(?x)a(?#x y)b", 0, "ab", "0-2"},
     {"(?-i)a", UREGEX_CASE_INSENSITIVE, "A a", "2-3"},
     // find skips and loop give-backs
+    {"[0-9]x", 0, "abcdefghijklmnop1x\xF0\x9F\x98\x80qrstuvwxyz12x\xE2\x80\x83" "0", "16-18 31-33"},
+    {"[\\x{4E00}-\\x{4E0F}]+", 0, "abcdefgh\xE4\xB8\x80\xE4\xB8\x8F\xE4\xB8\x90xxxxxxxx\xE4\xB8\x81", "8-10 19-20"},
     {"[a-z]+ing", 0, "xsinging ring", "0-8 9-13"},
     {"(\\w+)@(\\w+)", 0, "ab cd@ef", "3-8{3-5,6-8}"},
     {"\\w+\\w+\\d", 0, "ab1 a2 abc3", "0-3 7-11"},
