@@ -503,7 +503,8 @@ ORV_CAPI UCollator* ucol_initFromBinary(const uint8_t* bin, int32_t length, cons
             *status = U_ERR_INVALID_FORMAT;
             return nullptr;
         }
-        result = ucol_initCollator(base->image, fillIn, base->UCA, status);
+        // The root is its own fallback: its record has no UCA of its own.
+        result = ucol_initCollator(base->image, fillIn, base->UCA != nullptr ? base->UCA : base, status);
         if (U_FAILURE(*status)) return nullptr;
         ucol_setOptionsFromHeader(result, options, status);
         result->hasRealData = FALSE;
