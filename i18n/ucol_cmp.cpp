@@ -32,6 +32,12 @@ const int32_t kLatinOneSize = 256;
 
 /* ---- the Latin-1 table ----------------------------------------------------------------------- */
 
+// Behind the unit CEs: each Latin-1 unit's first primary byte where that byte alone can order
+// two texts starting with different units (0 for ignorables, bail-outs and U+0000).
+inline uint8_t* latinOneLeads(const UCollator* coll) {
+    return (uint8_t*)(coll->latinOneCEs + (3 + UCOL_LATIN_ONE_CES_PER_UNIT) * kLatinOneSize);
+}
+
 // Up to four non-zero bytes of one level, most significant first.
 struct Packer {
     uint32_t word = 0;
@@ -118,8 +124,8 @@ ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status) {
     coll->latinOneUse = FALSE;
     if (coll->latinOneMapping == nullptr) return;
     if (coll->latinOneCEs == nullptr) {
-        coll->latinOneCEs =
-            (uint32_t*)uprv_malloc((3 + UCOL_LATIN_ONE_CES_PER_UNIT) * kLatinOneSize * sizeof(uint32_t));
+        coll->latinOneCEs = (uint32_t*)uprv_malloc((3 + UCOL_LATIN_ONE_CES_PER_UNIT) * kLatinOneSize *
+                                                        sizeof(uint32_t) + kLatinOneSize);
         if (coll->latinOneCEs == nullptr) return;  // the general paths serve instead
         coll->latinOneTableLen = kLatinOneSize;
     }
@@ -127,6 +133,7 @@ ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status) {
                        coll->numericCollation != COLL_ON && coll->alternateHandling != COLL_SHIFTED;
     uint32_t* row = coll->latinOneCEs;
     uint32_t* unitCEs = row + 3 * kLatinOneSize;
+    uint8_t* leads = latinOneLeads(coll);
     for (int32_t c = 0; c < kLatinOneSize; ++c) {
         uint32_t* ces = unitCEs + UCOL_LATIN_ONE_CES_PER_UNIT * c;
         uint32_t w[3] = {kBailOut, kBailOut, kBailOut};
@@ -138,6 +145,8 @@ ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status) {
         row[c] = w[0];
         row[kLatinOneSize + c] = w[1];
         row[2 * kLatinOneSize + c] = w[2];
+        // U+0000 ends a NUL-terminated text, so its weights must not decide on their own.
+        leads[c] = (uint8_t)(c != 0 && w[0] != kBailOut ? w[0] >> 24 : 0);
     }
     coll->latinOneRegenTable = FALSE;
     coll->latinOneUse = fastCompare;
@@ -751,8 +760,12 @@ ORV_CAPI int32_t ucol_nextSortKeyPart(const UCollator* coll, UCharIterator* iter
     return n;
 }
 
-ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
-                                       const UChar* target, int32_t targetLength) {
+namespace {
+
+// ucol_strcoll past its first-unit test.
+__attribute__((noinline)) UCollationResult strcollGeneral(const UCollator* coll, const UChar* source,
+                                                          int32_t sourceLength, const UChar* target,
+                                                          int32_t targetLength) {
     if (coll == nullptr || source == nullptr || target == nullptr || sourceLength < -1 || targetLength < -1) {
         return COLL_EQUAL;
     }
@@ -790,6 +803,24 @@ ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* sourc
         if (r != kHandOver) return (UCollationResult)r;
     }
     return (UCollationResult)compareRegularNoStatus(coll, source, sourceLength, target, targetLength);
+}
+
+}  // namespace
+
+ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
+                                       const UChar* target, int32_t targetLength) {
+    // Most pairs differ in the first primary byte of their first units; that decides at once,
+    // without a call, a prefix scan or a branch on the result.
+    if (coll != nullptr && source != nullptr && target != nullptr && coll->latinOneUse && sourceLength != 0 &&
+        targetLength != 0 && sourceLength >= -1 && targetLength >= -1) {
+        UChar c = source[0], d = target[0];
+        if (c != d && (c | d) < 0x100) {
+            const uint8_t* leads = latinOneLeads(coll);
+            int32_t a = leads[c], b = leads[d];
+            if (a != b && a != 0 && b != 0) return (UCollationResult)((a > b) - (a < b));
+        }
+    }
+    return strcollGeneral(coll, source, sourceLength, target, targetLength);
 }
 
 ORV_CAPI UCollationResult ucol_strcollIter(const UCollator* coll, UCharIterator* sIter, UCharIterator* tIter,
