@@ -770,35 +770,51 @@ __attribute__((noinline)) UCollationResult strcollGeneral(const UCollator* coll,
         return COLL_EQUAL;
     }
     if (source == target && sourceLength == targetLength) return COLL_EQUAL;
+    // Past the identical prefix, the units at n (both present) decide by their lead primary
+    // bytes when both are Latin-1 and, behind a prefix, safe; kHandOver otherwise.
+    auto byLeads = [coll, source, target](int32_t n) -> int32_t {
+        UChar c = source[n], d = target[n];
+        if (!coll->latinOneUse || (c | d) >= 0x100) return kHandOver;
+        if (n > 0 && (ucol_unsafeCP(c, coll) || ucol_unsafeCP(d, coll))) return kHandOver;
+        const uint8_t* leads = latinOneLeads(coll);
+        int32_t a = leads[c], b = leads[d];
+        return a != b && a != 0 && b != 0 ? (a > b) - (a < b) : (int32_t)kHandOver;
+    };
     int32_t n = 0;
     if (sourceLength >= 0 && targetLength >= 0) {
         int32_t common = sourceLength < targetLength ? sourceLength : targetLength;
         while (n < common && source[n] == target[n]) ++n;
         if (n == sourceLength && n == targetLength) return COLL_EQUAL;
+        if (n < common) {
+            int32_t r = byLeads(n);
+            if (r != kHandOver) return (UCollationResult)r;
+        }
     } else {
         for (;;) {
             bool sEnd = sourceLength >= 0 ? n >= sourceLength : source[n] == 0;
             bool tEnd = targetLength >= 0 ? n >= targetLength : target[n] == 0;
             if (sEnd && tEnd) return COLL_EQUAL;
-            if (sEnd || tEnd || source[n] != target[n]) break;
+            if (sEnd || tEnd) break;
+            if (source[n] != target[n]) {
+                int32_t r = byLeads(n);
+                if (r != kHandOver) return (UCollationResult)r;
+                break;
+            }
             ++n;
         }
         if (sourceLength < 0) sourceLength = n + u_strlen(source + n);
         if (targetLength < 0) targetLength = n + u_strlen(target + n);
     }
-    if (n > 0) n = safePrefix(coll, source, sourceLength, target, targetLength, n);
+    // Mostly the prefix ends before safe units and stays; safePrefix backs it up otherwise.
+    if (n > 0 && !((n == sourceLength || !ucol_unsafeCP(source[n], coll)) &&
+                   (n == targetLength || !ucol_unsafeCP(target[n], coll)))) {
+        n = safePrefix(coll, source, sourceLength, target, targetLength, n);
+    }
     source += n;
     target += n;
     sourceLength -= n;
     targetLength -= n;
     if (coll->latinOneUse && (sourceLength == 0 || source[0] < 0x100) && (targetLength == 0 || target[0] < 0x100)) {
-        // Most pairs differ in the primary weight of their first characters.
-        if (sourceLength > 0 && targetLength > 0) {
-            uint32_t a = coll->latinOneCEs[source[0]], b = coll->latinOneCEs[target[0]];
-            if (a != 0 && b != 0 && a != kBailOut && b != kBailOut && (a >> 24) != (b >> 24)) {
-                return (a >> 24) < (b >> 24) ? COLL_LESS : COLL_GREATER;
-            }
-        }
         int32_t r = compareLatinOne(coll, source, sourceLength, target, targetLength);
         if (r != kHandOver) return (UCollationResult)r;
     }
@@ -810,9 +826,10 @@ __attribute__((noinline)) UCollationResult strcollGeneral(const UCollator* coll,
 ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
                                        const UChar* target, int32_t targetLength) {
     // Most pairs differ in the first primary byte of their first units; that decides at once,
-    // without a call, a prefix scan or a branch on the result.
-    if (coll != nullptr && source != nullptr && target != nullptr && coll->latinOneUse && sourceLength != 0 &&
-        targetLength != 0 && sourceLength >= -1 && targetLength >= -1) {
+    // without a call, a prefix scan or a branch on the result. (Both lengths are at least 1 when
+    // neither length less one is negative; NUL-terminated texts take the general entry.)
+    if (coll != nullptr && source != nullptr && target != nullptr && coll->latinOneUse &&
+        (int32_t)(((uint32_t)sourceLength - 1u) | ((uint32_t)targetLength - 1u)) >= 0) {
         UChar c = source[0], d = target[0];
         if (c != d && (c | d) < 0x100) {
             const uint8_t* leads = latinOneLeads(coll);

@@ -201,6 +201,11 @@ TEST(CompareAgreement, LatinOnePathMatchesGeneralPath) {
                         ASSERT_EQ(f, g) << "french " << french << " caseFirst " << caseFirst << " strength "
                                         << strength << ": [" << colltest::hex(a) << "] vs [" << colltest::hex(b)
                                         << "]";
+                        if (a.find(u'\0') == std::u16string::npos && b.find(u'\0') == std::u16string::npos) {
+                            ASSERT_EQ(ucol_strcoll(fast.coll, (const UChar*)a.c_str(), -1, (const UChar*)b.c_str(), -1),
+                                      f)
+                                << "NUL-terminated [" << colltest::hex(a) << "] vs [" << colltest::hex(b) << "]";
+                        }
                     }
                 }
             }
