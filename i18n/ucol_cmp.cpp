@@ -831,7 +831,7 @@ ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* sourc
     if (coll != nullptr && source != nullptr && target != nullptr && coll->latinOneUse &&
         (int32_t)(((uint32_t)sourceLength - 1u) | ((uint32_t)targetLength - 1u)) >= 0) {
         UChar c = source[0], d = target[0];
-        if (c != d && (c | d) < 0x100) {
+        if ((c | d) < 0x100) {  // equal units have equal leads
             const uint8_t* leads = latinOneLeads(coll);
             int32_t a = leads[c], b = leads[d];
             if (a != b && a != 0 && b != 0) return (UCollationResult)((a > b) - (a < b));
