@@ -1,4 +1,7 @@
-// String comparison. Three stages, cheapest first:
+// String comparison. Four stages, cheapest first:
+//   0. texts whose first units are Latin-1 with different lead primary bytes (most pairs of
+//      words) are decided from a 256-byte table inside ucol_strcoll itself, without a call; the
+//      same test runs on the units right after the identical prefix;
 //   1. the identical prefix is skipped unit by unit, backing up to a unit where the text may
 //      be split (not inside a contraction or a combining sequence);
 //   2. Latin-1 text under plain tertiary-or-weaker settings is compared through the collator's
@@ -875,6 +878,16 @@ ORV_CAPI UCollationResult ucol_strcollUTF8(const UCollator* coll, const char* so
         (target == nullptr && targetLength != 0)) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return COLL_EQUAL;
+    }
+    // ASCII bytes are their own units, so the first-unit lead test applies to them unchanged
+    // (U+0000, which ends a NUL-terminated text, has no lead).
+    if (coll->latinOneUse && sourceLength != 0 && targetLength != 0) {
+        uint8_t c = (uint8_t)source[0], d = (uint8_t)target[0];
+        if ((c | d) < 0x80) {
+            const uint8_t* leads = latinOneLeads(coll);
+            int32_t a = leads[c], b = leads[d];
+            if (a != b && a != 0 && b != 0) return (UCollationResult)((a > b) - (a < b));
+        }
     }
     UCharIterator s, t;
     uiter_setUTF8(&s, source, sourceLength);

@@ -1,7 +1,7 @@
 // Comparison paths against sort keys: over a table of tricky strings and every combination of
 // the attributes, ucol_strcoll, ucol_strcollIter and ucol_strcollUTF8 give the sign of the key
 // comparison and swap to its negation; the Latin-1 fast path gives what the general path gives;
-// a contraction split by the identical prefix is still seen.
+// a contraction split by the identical prefix, or starting the texts, is still seen.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -311,6 +311,8 @@ TEST(CompareAgreement, ContractionSplitByThePrefixIsSeen) {
                                (int32_t)b.size()),
                   k.expected);
         EXPECT_EQ(sign(strcmp((const char*)key(k.coll, a).data(), (const char*)key(k.coll, b).data())), k.expected);
+        UErrorCode status = U_OK;
+        EXPECT_EQ(ucol_strcollUTF8(k.coll, utf8(a).c_str(), -1, utf8(b).c_str(), -1, &status), k.expected);
     }
 }
 
