@@ -1,7 +1,7 @@
 // String comparison. Four stages, cheapest first:
 //   0. texts whose first units are Latin-1 with different lead primary bytes (most pairs of
-//      words) are decided from a 256-byte table inside ucol_strcoll itself, without a call; the
-//      same test runs on the units right after the identical prefix;
+//      words) are decided from the Latin-1 table's primary row inside ucol_strcoll itself,
+//      without a call; the same test runs on the units right after the identical prefix;
 //   1. the identical prefix is skipped unit by unit, backing up to a unit where the text may
 //      be split (not inside a contraction or a combining sequence);
 //   2. Latin-1 text under plain tertiary-or-weaker settings is compared through the collator's
@@ -35,10 +35,12 @@ const int32_t kLatinOneSize = 256;
 
 /* ---- the Latin-1 table ----------------------------------------------------------------------- */
 
-// Behind the unit CEs: each Latin-1 unit's first primary byte where that byte alone can order
-// two texts starting with different units (0 for ignorables, bail-outs and U+0000).
-inline uint8_t* latinOneLeads(const UCollator* coll) {
-    return (uint8_t*)(coll->latinOneCEs + (3 + UCOL_LATIN_ONE_CES_PER_UNIT) * kLatinOneSize);
+// The lead primary byte of a Latin-1 unit from its fast-path word, when that byte alone can
+// order two texts whose units differ there: 0 (ignorable) and 0xFF (bail-out; real leads stay
+// below UCOL_SPECIAL_FLAG's byte) cannot. Returns 0 for those.
+inline uint32_t latinOneLead(const UCollator* coll, UChar c) {
+    uint32_t lead = coll->latinOneCEs[c] >> 24;
+    return lead - 1u < (UCOL_SPECIAL_FLAG >> 24) - 1u ? lead : 0;
 }
 
 // Up to four non-zero bytes of one level, most significant first.
@@ -127,8 +129,8 @@ ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status) {
     coll->latinOneUse = FALSE;
     if (coll->latinOneMapping == nullptr) return;
     if (coll->latinOneCEs == nullptr) {
-        coll->latinOneCEs = (uint32_t*)uprv_malloc((3 + UCOL_LATIN_ONE_CES_PER_UNIT) * kLatinOneSize *
-                                                        sizeof(uint32_t) + kLatinOneSize);
+        coll->latinOneCEs =
+            (uint32_t*)uprv_malloc((3 + UCOL_LATIN_ONE_CES_PER_UNIT) * kLatinOneSize * sizeof(uint32_t));
         if (coll->latinOneCEs == nullptr) return;  // the general paths serve instead
         coll->latinOneTableLen = kLatinOneSize;
     }
@@ -136,7 +138,6 @@ ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status) {
                        coll->numericCollation != COLL_ON && coll->alternateHandling != COLL_SHIFTED;
     uint32_t* row = coll->latinOneCEs;
     uint32_t* unitCEs = row + 3 * kLatinOneSize;
-    uint8_t* leads = latinOneLeads(coll);
     for (int32_t c = 0; c < kLatinOneSize; ++c) {
         uint32_t* ces = unitCEs + UCOL_LATIN_ONE_CES_PER_UNIT * c;
         uint32_t w[3] = {kBailOut, kBailOut, kBailOut};
@@ -148,8 +149,6 @@ ORV_CAPI void ucol_updateLatinOneTable(UCollator* coll, UErrorCode* status) {
         row[c] = w[0];
         row[kLatinOneSize + c] = w[1];
         row[2 * kLatinOneSize + c] = w[2];
-        // U+0000 ends a NUL-terminated text, so its weights must not decide on their own.
-        leads[c] = (uint8_t)(c != 0 && w[0] != kBailOut ? w[0] >> 24 : 0);
     }
     coll->latinOneRegenTable = FALSE;
     coll->latinOneUse = fastCompare;
@@ -779,8 +778,7 @@ __attribute__((noinline)) UCollationResult strcollGeneral(const UCollator* coll,
         UChar c = source[n], d = target[n];
         if (!coll->latinOneUse || (c | d) >= 0x100) return kHandOver;
         if (n > 0 && (ucol_unsafeCP(c, coll) || ucol_unsafeCP(d, coll))) return kHandOver;
-        const uint8_t* leads = latinOneLeads(coll);
-        int32_t a = leads[c], b = leads[d];
+        int32_t a = (int32_t)latinOneLead(coll, c), b = (int32_t)latinOneLead(coll, d);
         return a != b && a != 0 && b != 0 ? (a > b) - (a < b) : (int32_t)kHandOver;
     };
     int32_t n = 0;
@@ -835,8 +833,7 @@ ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* sourc
         (int32_t)(((uint32_t)sourceLength - 1u) | ((uint32_t)targetLength - 1u)) >= 0) {
         UChar c = source[0], d = target[0];
         if ((c | d) < 0x100) {  // equal units have equal leads
-            const uint8_t* leads = latinOneLeads(coll);
-            int32_t a = leads[c], b = leads[d];
+            int32_t a = (int32_t)latinOneLead(coll, c), b = (int32_t)latinOneLead(coll, d);
             if (a != b && a != 0 && b != 0) return (UCollationResult)((a > b) - (a < b));
         }
     }
@@ -880,12 +877,11 @@ ORV_CAPI UCollationResult ucol_strcollUTF8(const UCollator* coll, const char* so
         return COLL_EQUAL;
     }
     // ASCII bytes are their own units, so the first-unit lead test applies to them unchanged
-    // (U+0000, which ends a NUL-terminated text, has no lead).
+    // (a NUL byte may end a NUL-terminated text: it never decides here).
     if (coll->latinOneUse && sourceLength != 0 && targetLength != 0) {
         uint8_t c = (uint8_t)source[0], d = (uint8_t)target[0];
-        if ((c | d) < 0x80) {
-            const uint8_t* leads = latinOneLeads(coll);
-            int32_t a = leads[c], b = leads[d];
+        if ((c | d) < 0x80 && c != 0 && d != 0) {
+            int32_t a = (int32_t)latinOneLead(coll, c), b = (int32_t)latinOneLead(coll, d);
             if (a != b && a != 0 && b != 0) return (UCollationResult)((a > b) - (a < b));
         }
     }
