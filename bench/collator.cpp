@@ -25,7 +25,8 @@
 namespace {
 
 void BM_OpenByLocale(benchmark::State& state) {
-    static const char* const kLocales[] = {"root", "en_US", "de_CH@collation=nosuchtype"};
+    static const char* const kLocales[] = {"root", "en_US", "de_CH@collation=nosuchtype", "sv", "de@collation=phonebook",
+                                           "zh"};
     const char* loc = kLocales[state.range(0)];
     UErrorCode status = U_OK;
     ucol_close(ucol_open(loc, &status));  // the first open loads the bundles
@@ -37,7 +38,7 @@ void BM_OpenByLocale(benchmark::State& state) {
     }
     state.SetLabel(loc);
 }
-BENCHMARK(BM_OpenByLocale)->DenseRange(0, 2);
+BENCHMARK(BM_OpenByLocale)->DenseRange(0, 5);
 
 void BM_SafeClone(benchmark::State& state) {
     UErrorCode status = U_OK;

@@ -3,7 +3,9 @@
 // line. Output: the matching lines, or each match (-o), or a count (-c), or every line with
 // its matches replaced (--replace), or the fields between matches (--split, tab-separated).
 // With several files each output line starts with "FILE:". A pattern error prints its name
-// and the pattern with a caret under the offending place.
+// and the pattern with a caret under the offending place. Without --time-limit a line may
+// take as long as its pattern needs (a catastrophic pattern can run for a very long time);
+// the backtracking stack's default 8,000,000-byte limit applies either way.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -221,5 +223,5 @@ ORV_CLI_COMMAND({"regex",
                   {"flags", 0, "FLAGS", "compile flags: i m s x d w (Unicode word boundaries) e (strict escapes)"},
                   {"replace", 0, "TEXT", "print every line with each match replaced ($1 for group 1)"},
                   {"split", 0, nullptr, "print the fields between matches, tab-separated"},
-                  {"time-limit", 0, "TICKS", "give up on a line after TICKS x 10,000 backtracking steps"}},
+                  {"time-limit", 0, "TICKS", "give up on a line after TICKS x 10,000 backtracking steps (default: no limit)"}},
                  runRegex});

@@ -262,8 +262,9 @@ VTimeZone* readZoneFile(const std::string& name) {
 /** The zone as VTIMEZONE text: whole, from an instant on (--from) or near one (--simple). */
 int printVTimeZone(const TimeZone& zone, const std::string& name, const orvcli::Args& args, double at) {
     UErrorCode status = U_OK;
-    VTimeZone* vtz = dynamic_cast<VTimeZone*>(zone.clone());
-    if (vtz == nullptr) {
+    const VTimeZone* read = dynamic_cast<const VTimeZone*>(&zone);
+    VTimeZone* vtz = read != nullptr ? read->clone() : nullptr;
+    if (read == nullptr) {
         // Every zone openZone makes keeps its history as transitions.
         vtz = VTimeZone::createVTimeZoneFromBasicTimeZone(static_cast<const BasicTimeZone&>(zone), status);
     }

@@ -10,6 +10,7 @@
 #ifndef COLL_H
 #define COLL_H
 
+#include "colkey.h"
 #include "locid.h"
 #include "sortkey.h"
 #include "strenum.h"
@@ -57,6 +58,11 @@ public:
     /** UTF-8 texts (ill-formed sequences read as U+FFFD), through the UTF-16 comparison. */
     virtual UCollationResult compareUTF8(const StringPiece& source, const StringPiece& target,
                                          UErrorCode& status) const;
+    /** The sort key of a text as an object (bogus on failure). */
+    virtual CollationKey& getCollationKey(const UnicodeString& source, CollationKey& key,
+                                          UErrorCode& status) const = 0;
+    virtual CollationKey& getCollationKey(const UChar* source, int32_t sourceLength, CollationKey& key,
+                                          UErrorCode& status) const = 0;
 
     virtual int32_t hashCode() const = 0;
     virtual Locale getLocale(ULocDataLocaleType type, UErrorCode& status) const = 0;

@@ -353,7 +353,8 @@ class Target : public UMemory {
 public:
     struct CEI {
         uint32_t ce;
-        int32_t low, high;
+        int32_t low, high;            // the range as a forward reading gives it
+        int32_t charStart, charLimit;  // the character (or contraction) the CE comes from
     };
 
     Target(UCollator* coll, UErrorCode& status) : coll_(coll) {
@@ -409,7 +410,7 @@ public:
             if (order == COLL_NULLORDER || U_FAILURE(status)) return false;
             uint32_t ce;
             if (!mask((uint32_t)order, &ce)) continue;
-            *out = CEI{ce, low, high};
+            *out = CEI{ce, low, high, low, high};
             return true;
         }
     }
@@ -462,11 +463,11 @@ private:
             }
             if (!group_.empty() && low != group_.back().low) {
                 bool got = flushGroup();
-                group_.push_back(CEI{(uint32_t)order, low, high});
+                group_.push_back(CEI{(uint32_t)order, low, high, low, high});
                 if (got) return true;
                 continue;
             }
-            group_.push_back(CEI{(uint32_t)order, low, high});
+            group_.push_back(CEI{(uint32_t)order, low, high, low, high});
         }
         return flushGroup();
     }
@@ -480,7 +481,7 @@ private:
             bool first = i + 1 == group_.size();  // earliest in the text
             uint32_t ce;
             if (!mask(group_[i].ce, &ce)) continue;
-            back_.push_back(first ? CEI{ce, low, high} : CEI{ce, high, high});
+            back_.push_back(first ? CEI{ce, low, high, low, high} : CEI{ce, high, high, low, high});
         }
         group_.clear();
         return back_.size() > before;
@@ -544,11 +545,11 @@ public:
             int32_t first = 0;  // index (backwards) of the aligned CE
             if (t < length) {
                 target_.startBackwards(target_.nextSafe(t));
-                // Skip the CEs of characters that start at or after t; an empty CE at t ends
-                // the character before it.
+                // Skip the CEs of characters that start at or after t: the aligned CE is the
+                // last one of the character before t, whose end becomes the candidate end.
                 for (;;) {
                     const Target::CEI* c = target_.back(first);
-                    if (c == nullptr || !(c->low > t || (c->low == t && c->high > t))) break;
+                    if (c == nullptr || c->charStart < t) break;
                     ++first;
                 }
                 const Target::CEI* aligned = target_.back(first);
@@ -556,7 +557,7 @@ public:
                     t += maxSkip_;
                     continue;
                 }
-                if (aligned->low < t && aligned->high > t) t = aligned->high;
+                if (aligned->charLimit > t) t = aligned->charLimit;
             } else {
                 target_.startBackwards(length);
             }

@@ -602,6 +602,19 @@ void RegexCompile::compile(const UnicodeString& pattern, UParseError& pe, UError
                        (rxOperand(b) & 0x7FFFFF) == rxOperand(a) && rxType(pat[at + 2]) == RXOP_LOOP_CONTINUE) {
                 fRXPat->fLeadLoopSet = rxOperand(a);
                 fRXPat->fLeadLoopLoc = (int32_t)at + 1;
+                // S+ then a literal: no match begins before the run of S ahead of the
+                // literal's next occurrence, so find() can search for the literal.
+                if (pat.size() > at + 3) {
+                    const int64_t lit = pat[at + 3];
+                    if (rxType(lit) == RXOP_CHAR) {
+                        fRXPat->fLeadLiteral.append((UChar32)rxOperand(lit));
+                    } else if (rxType(lit) == RXOP_STRING && pat.size() > at + 4) {
+                        fRXPat->fLeadLiteral.append(fRXPat->fLiteralText, rxOperand(lit), rxOperand(pat[at + 4]));
+                    }
+                    // Candidates must stay on code point boundaries.
+                    if (!fRXPat->fLeadLiteral.isEmpty() && U16_IS_TRAIL(fRXPat->fLeadLiteral.charAt(0)))
+                        fRXPat->fLeadLiteral.remove();
+                }
             }
         }
     }
@@ -1951,6 +1964,13 @@ void RegexCompile::matchStartType() {
     bool inputStart = false, lineStart = false;
     UnicodeSet& chars = *rxp->fInitialChars;
     auto addAll = [&]() { chars.add(0, 0x10FFFF); };
+    // The first two units of each literal string a match can begin with. Anything else that
+    // can begin a match, and any look-around (it may read ahead and note the end of input),
+    // rules the pair filter out.
+    std::vector<std::pair<UChar, UChar>> pairs;
+    bool pairsUsable = true;
+    bool lookaround = false;
+    int32_t foldedStarts = 0, foldedIdx = 0, foldedLen = 0;
 
     for (int32_t loc = 3; loc <= end; ++loc) {
         const int64_t op = pat[loc];
@@ -1962,6 +1982,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 chars.add(v);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -1970,6 +1991,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 addCaseStart(chars, v, false);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -1979,6 +2001,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 chars.addAll(*rxp->fSets[v & 0x7FFFFF]);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (t == RXOP_SET && len != INT32_MAX) ++len;
             atStart = false;
@@ -1994,6 +2017,7 @@ void RegexCompile::matchStartType() {
                 if (t == RXOP_STATIC_SET_NEGATED || (v & 0x800000)) s->complement();
                 chars.addAll(*s);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -2006,6 +2030,7 @@ void RegexCompile::matchStartType() {
                 if (v != 0) s.complement();
                 chars.addAll(s);
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (len != INT32_MAX) ++len;
             atStart = false;
@@ -2015,6 +2040,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 addAll();
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             if (t != RXOP_DOT_LOOP && len != INT32_MAX) ++len;
             atStart = false;
@@ -2031,9 +2057,18 @@ void RegexCompile::matchStartType() {
                         rxp->fInitialStringLen = slen;
                     }
                     numInitialStrings += 1;
+                    if (slen >= 2) {
+                        pairs.emplace_back(rxp->fLiteralText.charAt(v), rxp->fLiteralText.charAt(v + 1));
+                    } else {
+                        pairsUsable = false;
+                    }
                 } else {
                     addCaseStart(chars, first, true);
+                    ++foldedStarts;
+                    foldedIdx = v;
+                    foldedLen = slen;
                     numInitialStrings += 2;
+                pairsUsable = false;
                 }
             }
             if (len != INT32_MAX) len += t == RXOP_STRING ? slen : (slen + 2) / 3;
@@ -2046,6 +2081,7 @@ void RegexCompile::matchStartType() {
             if (len == 0) {
                 addAll();
                 numInitialStrings += 2;
+                pairsUsable = false;
             }
             atStart = false;
             break;
@@ -2082,6 +2118,8 @@ void RegexCompile::matchStartType() {
         }
         case RXOP_LOOKAHEAD_START:
         case RXOP_LOOKBEHIND_START:
+            pairsUsable = false;
+            lookaround = true;
             loc = lookaroundEnd(pat, loc, end, v);
             break;
         case RXOP_BACKTRACK:
@@ -2112,6 +2150,21 @@ void RegexCompile::matchStartType() {
         rxp->fStartType = RX_START_SET;
     } else {
         rxp->fStartType = RX_START_NONE;
+    }
+    rxp->fPairFilter.clear();
+    if (pairsUsable && !pairs.empty() && minLen >= 2 &&
+        (rxp->fStartType == RX_START_SET || rxp->fStartType == RX_START_CHAR)) {
+        rxp->fPairFilter.assign(0x10000 / 32, 0);
+        for (const auto& pr : pairs) {
+            const uint32_t h = RegexPattern::pairHash(pr.first, pr.second);
+            rxp->fPairFilter[h >> 5] |= 1u << (h & 31);
+        }
+    }
+    rxp->fFoldedStartIdx = rxp->fFoldedStartLen = 0;
+    if (foldedStarts == 1 && numInitialStrings == 2 && !lookaround &&
+        (rxp->fStartType == RX_START_SET || rxp->fStartType == RX_START_CHAR)) {
+        rxp->fFoldedStartIdx = foldedIdx;
+        rxp->fFoldedStartLen = foldedLen;
     }
     chars.compact();
     rxp->fInitialChars8.clear();

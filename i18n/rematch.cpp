@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brkiter.h"
 #include "locid.h"
@@ -37,6 +40,49 @@ const UnicodeString& emptyInput() {
 
 inline bool setContains(const UnicodeSet* s, const Regex8BitSet& t, UChar32 c) {
     return c < 0x100 ? t.contains(c) : s->contains(c);
+}
+
+// The first index in [pos, last] whose unit lies in lo..lo+span, or last when none does.
+int64_t skipOutsideRange(const UChar* in, int64_t pos, int64_t last, UChar lo, UChar span) {
+#if defined(__SSE2__)
+    // Eight units at a time: unit - lo, saturated down by span, is zero exactly in the range.
+    const __m128i vlo = _mm_set1_epi16((short)lo);
+    const __m128i vspan = _mm_set1_epi16((short)span);
+    const __m128i zero = _mm_setzero_si128();
+    while (pos + 8 <= last) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + pos));
+        const __m128i over = _mm_subs_epu16(_mm_sub_epi16(v, vlo), vspan);
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(over, zero));
+        if (mask != 0) return pos + __builtin_ctz((unsigned)mask) / 2;
+        pos += 8;
+    }
+#endif
+    while (pos < last && (UChar)(in[pos] - lo) > span) ++pos;
+    return pos;
+}
+
+// The first unit equal to f in [p, last], or null. The C library's memchr looks for one of
+// f's two bytes (a nonzero one, so that Latin text does not hit on every high byte), and a hit
+// at the right parity is checked as a whole unit.
+const UChar* findUnit(const UChar* p, const UChar* last, UChar f) {
+    if (p > last) return nullptr;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&f);
+    const int k = bytes[0] != 0 ? 0 : 1;
+    const unsigned char want = bytes[k];
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char* b = base;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(last + 1);
+    while (b < end) {
+        const void* hit = std::memchr(b, want, (size_t)(end - b));
+        if (hit == nullptr) return nullptr;
+        const size_t off = (size_t)(static_cast<const unsigned char*>(hit) - base);
+        if ((off & 1) == (size_t)k) {
+            const UChar* u = p + off / 2;
+            if (*u == f) return u;
+        }
+        b = static_cast<const unsigned char*>(hit) + 1;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -1422,14 +1468,13 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
         const UChar32 first = rxp->fInitialChar;
         const UChar* lit = rxp->fLiteralText.getBuffer() + rxp->fInitialStringIdx;
         const int32_t litLen = rxp->fStartType == RX_START_STRING ? rxp->fInitialStringLen : 0;
+        const bool pairs = !rxp->fPairFilter.empty();
         if (first <= 0xFFFF) {
             const UChar f = (UChar)first;
             for (;;) {
                 // Skip quickly to the next unit equal to the first character.
-                const UChar* p = in + pos;
-                const UChar* e = in + testLimit;
-                while (p <= e && *p != f) ++p;
-                if (p > e) {
+                const UChar* p = findUnit(in + pos, in + testLimit, f);
+                if (p == nullptr) {
                     fMatch = false;
                     fHitEnd = true;
                     return false;
@@ -1437,7 +1482,7 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                 pos = p - in;
                 int32_t k = 1;
                 while (k < litLen && in[pos + k] == lit[k]) ++k;
-                if (k >= litLen) {
+                if (k >= litLen && (!pairs || pos + 1 >= fActiveLimit || rxp->pairMayStart(in[pos], in[pos + 1]))) {
                     const int r = tryAt(pos);
                     if (r != 0) return r > 0;
                 }
@@ -1455,7 +1500,68 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
     case RX_START_SET: {
         const UnicodeSet* s = rxp->fInitialChars;
         const Regex8BitSet& t = rxp->fInitialChars8;
+        const bool quiet = fFindProgressCallbackFn == nullptr;
+        // A start set that is one range below the surrogates ([0-9]) is skipped to by range
+        // alone: no unit outside it, surrogate halves included, can begin a match.
+        UChar rangeLo = 0;
+        int32_t rangeSpan = -1;
+        if (quiet && s->getRangeCount() == 1 && s->getRangeEnd(0) < 0xD800) {
+            rangeLo = (UChar)s->getRangeStart(0);
+            rangeSpan = s->getRangeEnd(0) - s->getRangeStart(0);
+        }
+        const bool pairs = !rxp->fPairFilter.empty();
+        const int64_t foldedLen = rxp->fFoldedStartLen;
+        const UChar* folded = rxp->fLiteralText.getBuffer() + rxp->fFoldedStartIdx;
+        const UChar* leadLit = rxp->fLeadLiteral.getBuffer();
+        const int64_t leadLitLen = quiet && leadSet >= 0 ? rxp->fLeadLiteral.length() : 0;
+        int64_t litAt = -1;  // the literal's next occurrence past pos, once found
         for (;;) {
+            if (leadLitLen > 0) {
+                // Every match is a run of the loop's set and then the literal: starts before
+                // the run that ends at the literal's next occurrence cannot match.
+                if (litAt <= pos) {
+                    litAt = -1;
+                    const UChar first = leadLit[0];
+                    for (int64_t q = pos + 1; q + leadLitLen <= fActiveLimit; ++q) {
+                        const UChar* hit = findUnit(in + q, in + fActiveLimit - leadLitLen, first);
+                        if (hit == nullptr) break;
+                        q = hit - in;
+                        int64_t k = 1;
+                        while (k < leadLitLen && in[q + k] == leadLit[k]) ++k;
+                        if (k == leadLitLen) {
+                            litAt = q;
+                            break;
+                        }
+                    }
+                    if (litAt < 0) {
+                        fMatch = false;
+                        fHitEnd = true;
+                        return false;
+                    }
+                }
+                const UnicodeSet* ls = rxp->fSets[leadSet];
+                const Regex8BitSet& lt = rxp->fSets8[leadSet];
+                int64_t r = litAt;
+                while (r > pos) {
+                    int64_t i = r;
+                    UChar32 c;
+                    U16_PREV(in, pos, i, c);
+                    if (!setContains(ls, lt, c)) break;
+                    r = i;
+                }
+                if (r > testLimit) {
+                    fMatch = false;
+                    fHitEnd = true;
+                    return false;
+                }
+                pos = r;
+            }
+            // Units below U+0100 outside the set are skipped in a tight loop; they are never
+            // surrogates, so one unit is one character.
+            if (rangeSpan >= 0)
+                pos = skipOutsideRange(in, pos, testLimit, rangeLo, (UChar)rangeSpan);
+            else if (quiet)
+                while (pos < testLimit && in[pos] < 0x100 && !t.contains(in[pos])) ++pos;
             UChar32 c = in[pos];
             bool candidate;
             if (c < 0x100) {
@@ -1464,6 +1570,21 @@ bool RegexMatcher::findImpl(UErrorCode& status) {
                 if (U16_IS_LEAD(c) && pos + 1 < fActiveLimit && U16_IS_TRAIL(in[pos + 1]))
                     c = U16_GET_SUPPLEMENTARY(c, in[pos + 1]);
                 candidate = s->contains(c);
+            }
+            // A second unit that no literal start allows rules the position out too.
+            if (candidate && pairs && pos + 1 < fActiveLimit) candidate = rxp->pairMayStart(in[pos], in[pos + 1]);
+            // So does an ASCII prefix that differs from a folded literal every match begins
+            // with: ASCII folds to one ASCII unit, so up to the first other character the
+            // input and the literal stay unit for unit. The end of input is left to the attempt.
+            if (candidate && foldedLen > 0) {
+                for (int64_t k = 0; k < foldedLen && pos + k < fActiveLimit; ++k) {
+                    const UChar u = in[pos + k];
+                    if (u >= 0x80) break;
+                    if ((u >= 'A' && u <= 'Z' ? u + 0x20 : u) != folded[k]) {
+                        candidate = false;
+                        break;
+                    }
+                }
             }
             if (candidate) {
                 const int r = tryAt(pos);

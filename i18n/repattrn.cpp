@@ -38,6 +38,9 @@ void RegexPattern::init() {
     fNeedsAltInput = false;
     fLeadLoopSet = -1;
     fLeadLoopLoc = -1;
+    fPairFilter.clear();
+    fFoldedStartIdx = fFoldedStartLen = 0;
+    fLeadLiteral.remove();
     fSets.assign(1, nullptr);
     fSets8.assign(1, Regex8BitSet());
     fSets8[0].clear();
@@ -82,6 +85,10 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
     fNeedsAltInput = other.fNeedsAltInput;
     fLeadLoopSet = other.fLeadLoopSet;
     fLeadLoopLoc = other.fLeadLoopLoc;
+    fPairFilter = other.fPairFilter;
+    fFoldedStartIdx = other.fFoldedStartIdx;
+    fFoldedStartLen = other.fFoldedStartLen;
+    fLeadLiteral = other.fLeadLiteral;
     if (U_FAILURE(fDeferredStatus)) return *this;
     if (fInitialChars == nullptr || other.fInitialChars == nullptr) {
         fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
@@ -109,7 +116,7 @@ RegexPattern& RegexPattern::operator=(const RegexPattern& other) {
         fPattern = utext_clone(nullptr, other.fPattern, FALSE, TRUE, &st);
         if (U_FAILURE(st)) fDeferredStatus = st;
     }
-    if (fLiteralText.isBogus()) fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
+    if (fLiteralText.isBogus() || fLeadLiteral.isBogus()) fDeferredStatus = U_ERR_MEMORY_ALLOCATION;
     return *this;
 }
 

@@ -82,6 +82,19 @@ public:
     bool fNeedsAltInput;
     int32_t fLeadLoopSet;             // set of a loop that begins every match, or -1
     int32_t fLeadLoopLoc;             // that loop's SET_LOOP location
+    UnicodeString fLeadLiteral;       // a literal right after a leading one-or-more loop, or empty
+    // When every match begins with one of a few literal strings of two or more units: a
+    // bitmap, by hash of a match's first two units, of the pairs that may begin one; else empty.
+    std::vector<uint32_t> fPairFilter;
+    // When every match begins with one case-folded literal: where it is in fLiteralText, and
+    // its length (0 when not), so that find() can rule out candidates on their ASCII prefix.
+    int32_t fFoldedStartIdx;
+    int32_t fFoldedStartLen;
+    static uint32_t pairHash(UChar a, UChar b) { return ((uint32_t)a * 0x9E5u ^ (uint32_t)b) & 0xFFFFu; }
+    bool pairMayStart(UChar a, UChar b) const {
+        const uint32_t h = pairHash(a, b);
+        return (fPairFilter[h >> 5] >> (h & 31)) & 1u;
+    }
 
 private:
     friend class RegexCompile;

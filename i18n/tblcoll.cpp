@@ -29,6 +29,37 @@ RuleBasedCollator::RuleBasedCollator(const Locale& desiredLocale, UErrorCode& st
     setUCollator(c, TRUE, FALSE);
 }
 
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, UErrorCode& status) {
+    construct(rules, COLL_TERTIARY, COLL_DEFAULT, status);
+}
+
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, ECollationStrength collationStrength,
+                                     UErrorCode& status) {
+    construct(rules, (UColAttributeValue)collationStrength, COLL_DEFAULT, status);
+}
+
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, UColAttributeValue decompositionMode,
+                                     UErrorCode& status) {
+    construct(rules, COLL_TERTIARY, decompositionMode, status);
+}
+
+RuleBasedCollator::RuleBasedCollator(const UnicodeString& rules, ECollationStrength collationStrength,
+                                     UColAttributeValue decompositionMode, UErrorCode& status) {
+    construct(rules, (UColAttributeValue)collationStrength, decompositionMode, status);
+}
+
+void RuleBasedCollator::construct(const UnicodeString& rules, UColAttributeValue strength, UColAttributeValue mode,
+                                  UErrorCode& status) {
+    if (U_FAILURE(status)) return;
+    if (rules.isBogus()) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return;
+    }
+    UParseError error;
+    UCollator* c = ucol_openRules(rules.getBuffer(), rules.length(), mode, strength, &error, &status);
+    if (c != nullptr && U_SUCCESS(status)) setUCollator(c, TRUE, FALSE);
+}
+
 RuleBasedCollator::RuleBasedCollator(const uint8_t* bin, int32_t length, const RuleBasedCollator* base,
                                      UErrorCode& status) {
     if (U_FAILURE(status)) return;
@@ -108,6 +139,11 @@ Collator* RuleBasedCollator::clone() const {
 
 Collator* RuleBasedCollator::safeClone() { return clone(); }
 
+UnicodeSet* RuleBasedCollator::getTailoredSet(UErrorCode& status) const {
+    if (U_FAILURE(status)) return nullptr;
+    return reinterpret_cast<UnicodeSet*>(ucol_getTailoredSet(ucollator_, &status));
+}
+
 UCollationResult RuleBasedCollator::compare(const UnicodeString& source, const UnicodeString& target,
                                             UErrorCode& status) const {
     return compare(source.getBuffer(), source.length(), target.getBuffer(), target.length(), status);
@@ -130,6 +166,25 @@ UCollationResult RuleBasedCollator::compare(const UChar* source, int32_t sourceL
         return COLL_EQUAL;
     }
     return ucol_strcoll(ucollator_, source, sourceLength, target, targetLength);
+}
+
+UCollationResult RuleBasedCollator::compare(UCharIterator& sIter, UCharIterator& tIter, UErrorCode& status) const {
+    return ucol_strcollIter(ucollator_, &sIter, &tIter, &status);
+}
+
+UCollationResult RuleBasedCollator::compareUTF8(const StringPiece& source, const StringPiece& target,
+                                                UErrorCode& status) const {
+    return ucol_strcollUTF8(ucollator_, source.data(), source.length(), target.data(), target.length(), &status);
+}
+
+CollationKey& RuleBasedCollator::getCollationKey(const UnicodeString& source, CollationKey& key,
+                                                 UErrorCode& status) const {
+    return ucol_getCollationKey(ucollator_, source.getBuffer(), source.length(), key, status);
+}
+
+CollationKey& RuleBasedCollator::getCollationKey(const UChar* source, int32_t sourceLength, CollationKey& key,
+                                                 UErrorCode& status) const {
+    return ucol_getCollationKey(ucollator_, source, sourceLength, key, status);
 }
 
 CollationElementIterator* RuleBasedCollator::createCollationElementIterator(const UnicodeString& source) const {

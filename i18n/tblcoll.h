@@ -19,6 +19,16 @@ class ORV_I18N_API RuleBasedCollator : public Collator {
 public:
     /** The collator of a locale's data (the root, with U_WARN_USING_DEFAULT, when it cannot be opened). */
     RuleBasedCollator(const Locale& desiredLocale, UErrorCode& status);
+    /**
+     * From tailoring rules. The strength is tertiary unless given (a strength option in the
+     * rules is overridden) and the normalisation mode the rules' unless given (COLL_ON,
+     * COLL_OFF, or COLL_DEFAULT for the rules' own). A syntax error is U_ERR_INVALID_FORMAT.
+     */
+    RuleBasedCollator(const UnicodeString& rules, UErrorCode& status);
+    RuleBasedCollator(const UnicodeString& rules, ECollationStrength collationStrength, UErrorCode& status);
+    RuleBasedCollator(const UnicodeString& rules, UColAttributeValue decompositionMode, UErrorCode& status);
+    RuleBasedCollator(const UnicodeString& rules, ECollationStrength collationStrength,
+                      UColAttributeValue decompositionMode, UErrorCode& status);
     /** Over a binary image (as cloneBinary writes it; kept, not copied) and a base collator. */
     RuleBasedCollator(const uint8_t* bin, int32_t length, const RuleBasedCollator* base, UErrorCode& status);
     RuleBasedCollator(const RuleBasedCollator& other);
@@ -36,6 +46,13 @@ public:
                                      UErrorCode& status) const override;
     virtual UCollationResult compare(const UChar* source, int32_t sourceLength, const UChar* target,
                                      int32_t targetLength, UErrorCode& status) const override;
+    virtual UCollationResult compare(UCharIterator& sIter, UCharIterator& tIter, UErrorCode& status) const override;
+    virtual UCollationResult compareUTF8(const StringPiece& source, const StringPiece& target,
+                                         UErrorCode& status) const override;
+    virtual CollationKey& getCollationKey(const UnicodeString& source, CollationKey& key,
+                                          UErrorCode& status) const override;
+    virtual CollationKey& getCollationKey(const UChar* source, int32_t sourceLength, CollationKey& key,
+                                          UErrorCode& status) const override;
 
     /** Element iterators over a text, for this collator (which must outlive them). */
     CollationElementIterator* createCollationElementIterator(const UnicodeString& source) const;
@@ -71,6 +88,8 @@ public:
     static int32_t getEquivalentReorderCodes(int32_t reorderCode, int32_t* dest, int32_t destCapacity,
                                              UErrorCode& status);
 
+    /** The characters and strings the rules tailor (owned by the caller). */
+    virtual UnicodeSet* getTailoredSet(UErrorCode& status) const override;
     virtual Collator* safeClone() override;
     virtual int32_t getSortKey(const UnicodeString& source, uint8_t* result, int32_t resultLength) const override;
     virtual int32_t getSortKey(const UChar* source, int32_t sourceLength, uint8_t* result,
@@ -83,10 +102,15 @@ public:
 
 private:
     friend class Collator;
+    friend class StringSearch;  // keeps a write-through alias of its search's collator
+
+    RuleBasedCollator() {}
 
     // Adopts (or, for a write-through alias, borrows) a record and aims the rule text at it.
     void setUCollator(UCollator* collator, UBool owned, UBool writeThrough);
     void setRuleStringFromCollator();
+    void construct(const UnicodeString& rules, UColAttributeValue strength, UColAttributeValue mode,
+                   UErrorCode& status);
     void checkOwned();
     // Hands the record to the caller (ucol_open through the registry): it stops being ours.
     UCollator* detachUCollator();

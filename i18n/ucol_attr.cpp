@@ -495,6 +495,7 @@ ORV_CAPI UCollator* ucol_safeClone(const UCollator* coll, void* stackBuffer, int
     memset(block, 0, (size_t)needed);
 
     UCollator* clone = (UCollator*)block;
+    bool copiedRecord = false;
     if (coll->freeImageOnClose) {
         // An owned image is copied and read again, since the record points into it.
         int32_t length = 0;
@@ -513,6 +514,7 @@ ORV_CAPI UCollator* ucol_safeClone(const UCollator* coll, void* stackBuffer, int
         // checked, is copied as it is.
         memcpy(clone, coll, sizeof(UCollator));
         clone->freeImageOnClose = FALSE;
+        copiedRecord = true;
     }
     clone->freeOnClose = placed.allocated;
     clone->freeOptionsOnClose = FALSE;
@@ -584,6 +586,22 @@ ORV_CAPI UCollator* ucol_safeClone(const UCollator* coll, void* stackBuffer, int
     clone->hiraQisDefault = coll->hiraQisDefault;
     clone->numericCollation = coll->numericCollation;
     clone->numericCollationisDefault = coll->numericCollationisDefault;
+    if (copiedRecord) {
+        // Same attributes, same derived state: the Latin-1 table is copied rather than built
+        // again (which costs far more than the rest of the clone).
+        if (coll->latinOneCEs != nullptr) {
+            size_t bytes = sizeof(uint32_t) * (3 + UCOL_LATIN_ONE_CES_PER_UNIT) * (size_t)coll->latinOneTableLen;
+            clone->latinOneCEs = (uint32_t*)uprv_malloc(bytes);
+            if (clone->latinOneCEs != nullptr) {
+                memcpy(clone->latinOneCEs, coll->latinOneCEs, bytes);
+                clone->latinOneTableLen = coll->latinOneTableLen;
+                clone->latinOneUse = coll->latinOneUse;
+                clone->latinOneRegenTable = coll->latinOneRegenTable;
+                clone->latinOneFailed = coll->latinOneFailed;
+            }
+        }
+        return clone;
+    }
     clone->latinOneRegenTable = TRUE;
     ucol_updateInternalState(clone, status);
     return clone;

@@ -821,11 +821,32 @@ ORV_CAPI USet* ucol_getTailoredSet(const UCollator* coll, UErrorCode* status) {
             for (const UColToken* tok = lh->first; tok != nullptr && U_SUCCESS(*status); tok = tok->next) {
                 if ((tok->flags & UCOL_TOK_VARIABLE_TOP) != 0) continue;
                 const UChar* source = ucol_tok_chars(&src, tok->source) + tok->prefix.length;
-                orv::UnicodeString s(source, tok->source.length - tok->prefix.length);
+                int32_t length = tok->source.length - tok->prefix.length;
+                orv::UnicodeString s(source, length);
+                if (!uprv_uca_hasFewSpellings(source, length)) {
+                    // As the builder adds them: the spelling given, its NFD and its NFC.
+                    set->add(s);
+                    orv::UnicodeString nfd, nfc;
+                    orv::Normalizer::normalize(s, UNORM_NFD, 0, nfd, *status);
+                    orv::Normalizer::normalize(s, UNORM_NFC, 0, nfc, *status);
+                    set->add(nfd);
+                    set->add(nfc);
+                    continue;
+                }
                 orv::CanonicalIterator it(s, *status);
+                int32_t spellings = 0;
                 for (orv::UnicodeString v = it.next(); U_SUCCESS(*status) && !v.isBogus(); v = it.next()) {
                     UErrorCode check = U_OK;
                     if (orv::Normalizer::quickCheck(v, UNORM_FCD, check) != UNORM_NO && U_SUCCESS(check)) set->add(v);
+                    if (++spellings > 1024) {
+                        // As the builder stops there too: the NFD and NFC spellings cover the rest.
+                        orv::UnicodeString nfd, nfc;
+                        orv::Normalizer::normalize(s, UNORM_NFD, 0, nfd, *status);
+                        orv::Normalizer::normalize(s, UNORM_NFC, 0, nfc, *status);
+                        set->add(nfd);
+                        set->add(nfc);
+                        break;
+                    }
                 }
             }
         }

@@ -9,7 +9,8 @@
 namespace {
 
 constexpr int32_t kInitialBlocks = 1024;
-constexpr int32_t kInitialEntries = 1024;
+// Most blocks hold a handful of entries (own CE, one follow-up, end); they double when full.
+constexpr int32_t kInitialEntries = 8;
 
 inline uint32_t blockNumber(uint32_t element) { return element & 0x00FFFFFF; }
 

@@ -15,6 +15,7 @@
 // letter tailored with a mark, composed with another mark of lower class, must follow it).
 #include "ucol_elm.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <string.h>
@@ -467,6 +468,27 @@ ORV_CAPI uint32_t uprv_uca_setMapCE(tempUCATable* t, UCAElements* element, UErro
     return element->mapCE;
 }
 
+// The canonical spellings of a string multiply with every character that decomposes or
+// reorders and every neighbour pair that composes (a jamo pair or syllable: two or three
+// spellings; n marks of distinct classes: n!); up to six such places they stay in the hundreds.
+ORV_CAPI UBool uprv_uca_hasFewSpellings(const UChar* s, int32_t length) {
+    UErrorCode status = U_OK;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status)) return FALSE;
+    int32_t variable = 0;
+    UChar32 previous = -1;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(s, i, length, c);
+        if (!unorm2_isInert(nfd, c)) ++variable;
+        if (previous >= 0 && unorm2_composePair(nfc, previous, c) >= 0) ++variable;
+        if (variable > 6) return FALSE;
+        previous = c;
+    }
+    return TRUE;
+}
+
 ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) return 0xFFFF;
     if (element->cSize == 0 || element->cSize > UCOL_ELM_MAX_UNITS || element->noOfCEs > UCOL_ELM_MAX_UNITS ||
@@ -568,27 +590,50 @@ ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, U
     bool multiple = element->cSize > 2 ||
                     (element->cSize == 2 && !(U16_IS_LEAD(element->cPoints[0]) && U16_IS_TRAIL(element->cPoints[1])));
     if (!multiple) return finalizeAddition(t, element, status);
-    orv::UnicodeString source(element->cPoints, (int32_t)element->cSize);
-    orv::CanonicalIterator it(source, *status);
-    if (U_FAILURE(*status)) return 0;
-    uint32_t result = UCOL_NOT_FOUND;
-    bool addedSource = false;
     UChar* savedPoints = element->cPoints;
     uint32_t savedSize = element->cSize;
+    uint32_t result = UCOL_NOT_FOUND;
+    bool addedSource = false;
     UChar spelling[UCOL_ELM_MAX_UNITS];
-    for (orv::UnicodeString s = it.next(); !s.isBogus() && U_SUCCESS(*status); s = it.next()) {
-        if (s.length() > UCOL_ELM_MAX_UNITS) continue;
-        UErrorCode checkStatus = U_OK;
-        UNormalizationCheckResult fcd = orv::Normalizer::quickCheck(s, UNORM_FCD, checkStatus);
-        if (U_FAILURE(checkStatus) || fcd == UNORM_NO) continue;
-        s.extract(0, s.length(), spelling);
-        element->cPoints = spelling;
-        element->cSize = (uint32_t)s.length();
-        if (s == source) addedSource = true;
-        result = finalizeAddition(t, element, status);
+    // Enumerated while there are few; past kMaxSpellings (singleton decompositions such as the
+    // CJK compatibility ideographs double them too) the given spelling, its NFD and its NFC.
+    constexpr int32_t kMaxSpellings = 1024;
+    int32_t spellings = 0;
+    if (uprv_uca_hasFewSpellings(element->cPoints, (int32_t)element->cSize)) {
+        orv::UnicodeString source(element->cPoints, (int32_t)element->cSize);
+        orv::CanonicalIterator it(source, *status);
+        if (U_FAILURE(*status)) return 0;
+        for (orv::UnicodeString s = it.next(); !s.isBogus() && U_SUCCESS(*status) && spellings <= kMaxSpellings;
+             s = it.next()) {
+            ++spellings;
+            if (s.length() > UCOL_ELM_MAX_UNITS) continue;
+            UErrorCode checkStatus = U_OK;
+            UNormalizationCheckResult fcd = orv::Normalizer::quickCheck(s, UNORM_FCD, checkStatus);
+            if (U_FAILURE(checkStatus) || fcd == UNORM_NO) continue;
+            s.extract(0, s.length(), spelling);
+            element->cPoints = spelling;
+            element->cSize = (uint32_t)s.length();
+            if (s == source) addedSource = true;
+            result = finalizeAddition(t, element, status);
+        }
+        element->cPoints = savedPoints;
+        element->cSize = savedSize;
+    } else {
+        spellings = kMaxSpellings + 1;
     }
-    element->cPoints = savedPoints;
-    element->cSize = savedSize;
+    if (spellings > kMaxSpellings) {
+        const UNormalizationMode modes[2] = {UNORM_NFD, UNORM_NFC};
+        for (UNormalizationMode mode : modes) {
+            UErrorCode local = U_OK;
+            int32_t n = unorm_normalize(savedPoints, (int32_t)savedSize, mode, 0, spelling, UCOL_ELM_MAX_UNITS, &local);
+            if (U_FAILURE(local) || n <= 0 || n > UCOL_ELM_MAX_UNITS) continue;
+            element->cPoints = spelling;
+            element->cSize = (uint32_t)n;
+            finalizeAddition(t, element, status);
+            element->cPoints = savedPoints;
+            element->cSize = savedSize;
+        }
+    }
     // The spelling given is added even when it is not in FCD order itself.
     if (!addedSource && U_SUCCESS(*status)) result = finalizeAddition(t, element, status);
     return result;
@@ -919,7 +964,7 @@ void tailClosure(tempUCATable* t, UColTokenParser* src, const UCollator* tempCol
                 UChar pair[2] = {base, m};
                 UChar x[kBuffer];
                 int32_t xl = normalizeInto(pair, 2, UNORM_NFC, x, kBuffer);
-                if (xl == 1) {
+                if (xl == 1 && std::find(composed.begin(), composed.end(), x[0]) == composed.end()) {
                     composed.push_back(x[0]);
                     // S: the characters with the last mark replaced by m; D = S + mark; C = NFC(S) + mark.
                     UChar S[kBuffer];
@@ -957,7 +1002,8 @@ void tailClosure(tempUCATable* t, UColTokenParser* src, const UCollator* tempCol
                         D2[d2l++] = m;
                         UChar Y[kBuffer];
                         int32_t yl = normalizeInto(D2, d2l, UNORM_NFC, Y, kBuffer - 1);
-                        if (yl != 1) continue;
+                        // Each composite once: P would otherwise double with every mark.
+                        if (yl != 1 || std::find(composed.begin(), composed.end(), Y[0]) != composed.end()) continue;
                         D2[d2l++] = mark;
                         if (inPrefixLookup(t, D2, d2l)) continue;
                         UChar YM[2] = {Y[0], mark};

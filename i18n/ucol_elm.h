@@ -94,6 +94,12 @@ ORV_CAPI void uprv_uca_closeTempTable(tempUCATable* t);
  */
 ORV_CAPI uint32_t uprv_uca_addAnElement(tempUCATable* t, UCAElements* element, UErrorCode* status);
 
+/**
+ * Whether the canonically equivalent spellings of a string are few enough to enumerate
+ * (contractions are added in each; beyond that in the given spelling, its NFD and its NFC).
+ */
+ORV_CAPI UBool uprv_uca_hasFewSpellings(const UChar* s, int32_t length);
+
 /** Chooses the mapping CE of an element as a long primary or an expansion (never a plain CE). */
 ORV_CAPI uint32_t uprv_uca_setMapCE(tempUCATable* t, UCAElements* element, UErrorCode* status);
 

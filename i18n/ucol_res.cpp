@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <utility>
 
 #include "cmemory.h"
 #include "ucln_in.h"
@@ -33,7 +34,10 @@ UBool isAcceptableUCA(void*, const char*, const char*, const UDataInfo* info) {
            info->dataVersion[0] == unicode[0] && info->dataVersion[1] == unicode[1];
 }
 
+void clearOpenCache();
+
 UBool ucol_res_cleanup() {
+    clearOpenCache();  // its collators fall back to the root
     UCollator* root = gRoot.exchange(nullptr);
     ucol_close(root);
     udata_close(gRootData);
@@ -205,8 +209,8 @@ bool onlyWhiteSpace(const UChar* s, int32_t length) {
     return true;
 }
 
-// A collator from the rule text of the data. Rules that set nothing give the root's tables and
-// options directly, which is what building them would give.
+// A collator from the rule text of the data, built by the tailoring builder. Rules that set
+// nothing give the root's tables and options directly, which is what building them would give.
 // A record over the root's tables and options, falling back to the root: a copy of the root's
 // own record (already checked), which is much cheaper than reading the image again.
 UCollator* openOverRoot(const UCollator* root, UErrorCode* status) {
@@ -223,10 +227,8 @@ UCollator* openOverRoot(const UCollator* root, UErrorCode* status) {
 
 UCollator* openFromRules(const UCollator* root, const UChar* rules, int32_t length, UErrorCode* status) {
     if (onlyWhiteSpace(rules, length)) return openOverRoot(root, status);
-    // Tailorings without a prebuilt image need the tailoring builder, which this build does
-    // not have yet.
-    *status = U_ERR_UNSUPPORTED;
-    return nullptr;
+    UParseError error;
+    return ucol_openRules(rules, length, COLL_DEFAULT, COLL_DEFAULT, &error, status);
 }
 
 bool sameVersions(const UCATableHeader* h, const UCATableHeader* root) {
@@ -293,8 +295,99 @@ void baseNameOf(const char* loc, char* out, int32_t capacity) {
 
 }  // namespace
 
+namespace {
+
+// Collators opened by locale, kept as templates that later opens of the same locale ID clone:
+// reading a tailoring's image and building its fast-path table cost far more than a copy. The
+// data cannot change before u_cleanup, which empties the cache (with the root, slot 19). A
+// small table, replaced round-robin: locale IDs come from callers and may be many.
+constexpr int32_t kOpenCacheSize = 32;
+
+struct CachedOpen {
+    char* id = nullptr;
+    UCollator* collator = nullptr;
+    UErrorCode warning = U_OK;
+};
+
+UMutex gOpenCacheMutex;
+CachedOpen gOpenCache[kOpenCacheSize];
+int32_t gOpenCacheNext = 0;
+
+void clearOpenCache() {
+    orv::Mutex lock(&gOpenCacheMutex);
+    for (CachedOpen& e : gOpenCache) {
+        uprv_free(e.id);
+        ucol_close(e.collator);
+        e = CachedOpen();
+    }
+    gOpenCacheNext = 0;
+}
+
+// A copy of an opened collator with its locale names; NULL (status set) when memory runs out.
+UCollator* copyOpened(const UCollator* source, UErrorCode* status) {
+    UErrorCode local = U_OK;
+    UCollator* copy = ucol_safeClone(source, nullptr, nullptr, &local);
+    if (U_FAILURE(local)) {
+        *status = local;
+        return nullptr;
+    }
+    UErrorCode names = U_OK;
+    copy->requestedLocale = copyName(source->requestedLocale, &names);
+    copy->validLocale = copyName(source->validLocale, &names);
+    copy->actualLocale = copyName(source->actualLocale, &names);
+    if (U_FAILURE(names)) {
+        ucol_close(copy);
+        *status = names;
+        return nullptr;
+    }
+    return copy;
+}
+
+UCollator* openUncached(const char* loc, UErrorCode* status);
+
+}  // namespace
+
 ORV_CAPI UCollator* ucol_open_internal(const char* loc, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) return nullptr;
+    // The default locale is looked up now: it may change between calls.
+    const char* id = loc != nullptr ? loc : uloc_getDefault();
+    {
+        orv::Mutex lock(&gOpenCacheMutex);
+        for (const CachedOpen& e : gOpenCache) {
+            if (e.id != nullptr && strcmp(e.id, id) == 0) {
+                UCollator* copy = copyOpened(e.collator, status);
+                if (copy != nullptr && *status == U_OK) *status = e.warning;
+                return copy;
+            }
+        }
+    }
+    UErrorCode local = U_OK;
+    UCollator* result = openUncached(loc, &local);
+    if (result == nullptr) {
+        *status = local;
+        return nullptr;
+    }
+    UErrorCode cacheStatus = U_OK;
+    char* key = copyName(id, &cacheStatus);
+    UCollator* kept = key != nullptr ? copyOpened(result, &cacheStatus) : nullptr;
+    if (kept != nullptr) {
+        orv::Mutex lock(&gOpenCacheMutex);
+        CachedOpen& slot = gOpenCache[gOpenCacheNext];
+        gOpenCacheNext = (gOpenCacheNext + 1) % kOpenCacheSize;
+        std::swap(slot.id, key);
+        std::swap(slot.collator, kept);
+        slot.warning = local;
+    }
+    // What was displaced (or could not be kept) is freed outside the lock.
+    uprv_free(key);
+    ucol_close(kept);
+    if (*status == U_OK) *status = local;
+    return result;
+}
+
+namespace {
+
+UCollator* openUncached(const char* loc, UErrorCode* status) {
     const UCollator* root = ucol_initUCA(status);
     if (U_FAILURE(*status)) return nullptr;
     Bundles b;
@@ -357,6 +450,8 @@ ORV_CAPI UCollator* ucol_open_internal(const char* loc, UErrorCode* status) {
         result = openElement(root, b, rules, rulesLength, status);
         if (result == nullptr) return nullptr;
     }
+    // The data's rule text, borrowed, replaces the builder's copy.
+    if (result->freeRulesOnClose) uprv_free(const_cast<UChar*>(result->rules));
     result->rules = rules;
     result->rulesLength = rulesLength;
     result->freeRulesOnClose = FALSE;
@@ -391,6 +486,8 @@ ORV_CAPI UCollator* ucol_open_internal(const char* loc, UErrorCode* status) {
     if (warning != U_OK && U_SUCCESS(*status) && *status == U_OK) *status = warning;
     return result;
 }
+
+}  // namespace
 
 /* ---- keywords -------------------------------------------------------------------------------- */
 

@@ -360,7 +360,22 @@ ORV_CAPI int32_t ucol_getShortDefinitionString(const UCollator* coll, const char
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return 0;
     }
-    if (locale == nullptr) locale = ucol_getLocaleByType(coll, ULOC_VALID_LOCALE, status);
+    // The valid locale names no collation type; the requested one does, and two collators that
+    // differ only in type must not share a definition.
+    char withType[kIdCapacity];
+    if (locale == nullptr) {
+        locale = ucol_getLocaleByType(coll, ULOC_VALID_LOCALE, status);
+        const char* requested = ucol_getLocaleByType(coll, ULOC_REQUESTED_LOCALE, status);
+        char type[kElementCapacity];
+        UErrorCode local = U_OK;
+        if (locale != nullptr && requested != nullptr && strlen(locale) < sizeof withType &&
+            uloc_getKeywordValue(requested, "collation", type, kElementCapacity, &local) > 0 && U_SUCCESS(local) &&
+            local != U_WARN_STRING_NOT_TERMINATED) {
+            strcpy(withType, locale);
+            uloc_setKeywordValue("collation", type, withType, kIdCapacity, &local);
+            if (U_SUCCESS(local)) locale = withType;
+        }
+    }
     if (U_FAILURE(*status)) return 0;
     char out[kIdCapacity] = "";
     char equivalent[kIdCapacity];

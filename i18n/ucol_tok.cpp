@@ -911,8 +911,11 @@ ORV_CAPI int32_t ucol_tok_assembleTokenList(UColTokenParser* src, UParseError* p
                     sourceToken->flags = src->parsedFlags;
                     src->tailored[key] = sourceToken;
                 } else if (sourceToken == lastToken) {
-                    // Tailored relative to itself: it keeps the stronger strength and its place.
-                    if (strength < sourceToken->strength) sourceToken->strength = strength;
+                    // Tailored relative to itself: it keeps the stronger strength and its place
+                    // (a reset stays a reset: "&a<a" says nothing).
+                    if (sourceToken->strength != UCOL_TOK_RESET && strength < sourceToken->strength) {
+                        sourceToken->strength = strength;
+                    }
                     continue;
                 } else if (sourceToken->strength != UCOL_TOK_RESET && sourceToken->listHeader != nullptr) {
                     // Moves: out of its old list. What followed it keeps its place relative to

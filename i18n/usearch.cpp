@@ -5,6 +5,7 @@
 // ends: it must not start or end inside one character's expansion, and both ends must be break
 // boundaries (grapheme clusters unless the caller gives a break iterator).
 #include "usearch.h"
+#include "usrchimp.h"
 
 #include <atomic>
 #include <string.h>
@@ -43,41 +44,6 @@ const Normalizer2* nfd(UErrorCode* status) {
     return n;
 }
 
-// A growable array of integers with room inside for the common case.
-template <typename T, int32_t kInside>
-class Buffer {
-public:
-    Buffer() = default;
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    ~Buffer() { release(); }
-    void clear() { length = 0; }
-    bool append(T value) {
-        if (length == capacity && !grow(capacity * 2)) return false;
-        data[length++] = value;
-        return true;
-    }
-    T* data = inside_;
-    int32_t length = 0;
-
-private:
-    bool grow(int32_t newCapacity) {
-        T* grown = (T*)uprv_malloc(sizeof(T) * newCapacity);
-        if (grown == nullptr) return false;
-        memcpy(grown, data, sizeof(T) * length);
-        release();
-        data = grown;
-        capacity = newCapacity;
-        return true;
-    }
-    void release() {
-        if (data != inside_) uprv_free(data);
-        data = inside_;
-    }
-    T inside_[kInside];
-    int32_t capacity = kInside;
-};
-
 enum Comparison { kMatch, kNoMatch, kSkipTarget, kSkipPattern };
 
 const uint64_t kEnd = (uint64_t)COLL_PROCESSED_NULLORDER;
@@ -111,38 +77,6 @@ Comparison compareCE64s(uint64_t target, uint64_t pattern, int32_t type) {
 }
 
 }  // namespace
-
-struct USearch {
-    const UChar* text = nullptr;
-    int32_t textLength = 0;
-    UBool isOverlap = FALSE;
-    UBool isCanonicalMatch = FALSE;
-    int32_t elementComparisonType = 0;
-    UBreakIterator* internalBreakIter = nullptr;
-    UBreakIterator* breakIter = nullptr;
-    int32_t matchedIndex = USEARCH_DONE;
-    int32_t matchedLength = 0;
-    UBool isForwardSearching = TRUE;
-    UBool reset = TRUE;
-};
-
-struct UStringSearch {
-    USearch search;
-    const UChar* pattern = nullptr;
-    int32_t patternLength = 0;
-    Buffer<int32_t, 256> ces;     // masked pattern CEs; empty means the pattern has no CEs
-    Buffer<int64_t, 256> pces;    // built on first search, ends with 0
-    UBool pcesBuilt = FALSE;
-    const UCollator* collator = nullptr;
-    UBool ownCollator = FALSE;
-    int32_t strength = COLL_TERTIARY;
-    uint32_t ceMask = 0xFFFFFFFF;
-    UBool toShift = FALSE;
-    uint32_t variableTop = 0;
-    UCollationElements* textIter = nullptr;
-    UCollationElements* utilIter = nullptr;
-    const Normalizer2* nfd = nullptr;
-};
 
 namespace {
 
@@ -658,7 +592,8 @@ ORV_CAPI UBool usearch_search(UStringSearch* strsrch, int32_t startIdx, int32_t*
         for (int32_t p = 0; p < count; ++p) {
             element = target.get(t + p + offset, status);
             if (element == nullptr) return report(false, 0, 0, matchStart, matchLimit);
-            Comparison c = compareCE64s(element->ce, (uint64_t)pces[p], type);
+            // The end of the text matches nothing, whatever the wildcards say.
+            Comparison c = element->ce == kEnd ? kNoMatch : compareCE64s(element->ce, (uint64_t)pces[p], type);
             if (c == kNoMatch) {
                 found = false;
                 break;
@@ -674,6 +609,8 @@ ORV_CAPI UBool usearch_search(UStringSearch* strsrch, int32_t startIdx, int32_t*
             if (element != nullptr && element->ce == kEnd) break;
             continue;
         }
+        // Wildcards may skip every pattern element; a match needs at least one text element.
+        if (count + offset <= 0) continue;
         const TargetWindow::Element first = *target.get(t, status);
         const TargetWindow::Element last = *target.get(t + count + offset - 1, status);
         start = first.low;
@@ -744,7 +681,8 @@ ORV_CAPI UBool usearch_searchBackwards(UStringSearch* strsrch, int32_t startIdx,
         for (int32_t p = count - 1; p >= 0; --p) {
             element = target.get(t + count - 1 - p + offset, status);
             if (element == nullptr) return report(false, 0, 0, matchStart, matchLimit);
-            Comparison c = compareCE64s(element->ce, (uint64_t)pces[p], type);
+            // The end of the text matches nothing, whatever the wildcards say.
+            Comparison c = element->ce == kEnd ? kNoMatch : compareCE64s(element->ce, (uint64_t)pces[p], type);
             if (c == kNoMatch) {
                 found = false;
                 break;
@@ -760,6 +698,7 @@ ORV_CAPI UBool usearch_searchBackwards(UStringSearch* strsrch, int32_t startIdx,
             if (element != nullptr && element->ce == kEnd) break;
             continue;
         }
+        if (count + offset <= 0) continue;
         const TargetWindow::Element first = *target.get(t + count - 1 + offset, status);
         const TargetWindow::Element last = *target.get(t, status);
         start = first.low;
@@ -886,6 +825,22 @@ ORV_CAPI int32_t usearch_next(UStringSearch* strsrch, UErrorCode* status) {
     return search.matchedIndex;
 }
 
+ORV_CAPI int32_t usearch_previousSearchEnd(UStringSearch* strsrch, int32_t offset, UErrorCode* status) {
+    if (status == nullptr || U_FAILURE(*status) || strsrch == nullptr) return offset;
+    USearch& search = strsrch->search;
+    if (!search.isOverlap) return offset;
+    if (search.matchedIndex != USEARCH_DONE) return search.matchedIndex + search.matchedLength - 1;
+    buildPatternPCEs(strsrch, status);
+    ucol_setOffset(strsrch->textIter, offset, status);
+    uprv_init_pce(strsrch->textIter);
+    for (int32_t i = 0; i < strsrch->pces.length - 1 && U_SUCCESS(*status); ++i) {
+        int32_t low, high;
+        if (ucol_nextProcessed(strsrch->textIter, &low, &high, status) == COLL_PROCESSED_NULLORDER) break;
+    }
+    int32_t end = ucol_getOffset(strsrch->textIter);
+    return end > search.textLength ? search.textLength : end;
+}
+
 ORV_CAPI int32_t usearch_previous(UStringSearch* strsrch, UErrorCode* status) {
     if (strsrch == nullptr) return USEARCH_DONE;
     if (status == nullptr || U_FAILURE(*status)) {
@@ -923,23 +878,7 @@ ORV_CAPI int32_t usearch_previous(UStringSearch* strsrch, UErrorCode* status) {
         ucol_setOffset(strsrch->textIter, at, status);
         return at;
     }
-    int32_t end = offset;
-    if (search.isOverlap) {
-        if (matchedIndex != USEARCH_DONE) {
-            end = matchedIndex + search.matchedLength - 1;
-        } else {
-            // Let a match end after the current offset, by up to one element less than the pattern.
-            buildPatternPCEs(strsrch, status);
-            ucol_setOffset(strsrch->textIter, offset, status);
-            uprv_init_pce(strsrch->textIter);
-            for (int32_t i = 0; i < strsrch->pces.length - 1 && U_SUCCESS(*status); ++i) {
-                int32_t low, high;
-                if (ucol_nextProcessed(strsrch->textIter, &low, &high, status) == COLL_PROCESSED_NULLORDER) break;
-            }
-            end = ucol_getOffset(strsrch->textIter);
-            if (end > search.textLength) end = search.textLength;
-        }
-    }
+    int32_t end = usearch_previousSearchEnd(strsrch, offset, status);
     ucol_setOffset(strsrch->textIter, end, status);
     usearch_handlePreviousExact(strsrch, status);
     if (U_FAILURE(*status)) {

@@ -4,8 +4,10 @@
 // RuleBasedTimeZone built from the text when it was read, or a zone of the compiled data (or a
 // clone of any BasicTimeZone) otherwise. Reading goes in two passes: the text is unfolded into
 // lines (only the lines from BEGIN:VTIMEZONE to END:VTIMEZONE are kept), then the lines are
-// parsed into rules -- an RRULE component becomes an annual rule, RDATE or a lone DTSTART a
-// time-array rule -- and the rules into the wrapped zone. A zone read from text keeps its lines
+// parsed into rules -- an RRULE component becomes an annual rule (UNTIL or COUNT bound its
+// years), DTSTART with its RDATE list a time-array rule -- and the rules into the wrapped zone.
+// Property parameters ("TZNAME;LANGUAGE=en:") are not read: such a line is skipped as another
+// property would be. A zone read from text keeps its lines
 // and writes them back as they were; other zones are written from their transitions, grouping
 // the changes that repeat every year into RRULE components.
 //

@@ -142,19 +142,34 @@ TEST(CollatorOpen, LocalesAndWarnings) {
         {"de-u-co-standard", U_WARN_USING_DEFAULT, "de", "root", "standard"},
         {"de_AT@collation=standard", U_WARN_USING_DEFAULT, "de_AT", "root", "standard"},
     };
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.locale);
+    // The second pass comes from the cache of opened collators: the same answers, and what the
+    // first pass changed in its collators does not carry over.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& t : cases) {
+            SCOPED_TRACE(testing::Message() << t.locale << " pass " << pass);
+            UErrorCode status = U_OK;
+            Coll c = open(t.locale, &status);
+            ASSERT_TRUE(c) << u_errorName(status);
+            EXPECT_EQ(status, t.status) << u_errorName(status);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
+            EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), t.locale);
+            EXPECT_EQ(ucol_getStrength(c.get()), COLL_TERTIARY);
+            EXPECT_EQ(cmp(c.get(), u"a", u"b"), COLL_LESS);
+            int32_t length = -1;
+            ucol_getRules(c.get(), &length);
+            EXPECT_EQ(length, 0);
+            ucol_setStrength(c.get(), COLL_PRIMARY);
+            ucol_setReqValidLocales(c.get(), nullptr, nullptr, nullptr);
+        }
+    }
+    // More locales than the cache holds: each still opens as itself.
+    for (int i = 0; i < 80; ++i) {
+        std::string id = "x" + std::string(1, char('a' + i % 26)) + "_" + std::to_string(100 + i);
         UErrorCode status = U_OK;
-        Coll c = open(t.locale, &status);
-        ASSERT_TRUE(c) << u_errorName(status);
-        EXPECT_EQ(status, t.status) << u_errorName(status);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
-        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), t.locale);
-        EXPECT_EQ(cmp(c.get(), u"a", u"b"), COLL_LESS);
-        int32_t length = -1;
-        ucol_getRules(c.get(), &length);
-        EXPECT_EQ(length, 0);
+        Coll c = open(id.c_str(), &status);
+        ASSERT_TRUE(c);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_REQUESTED_LOCALE, &status), id.c_str());
     }
     UErrorCode status = U_OK;
     Coll c = open("root", &status);
@@ -163,6 +178,41 @@ TEST(CollatorOpen, LocalesAndWarnings) {
     status = U_OK;
     EXPECT_EQ(ucol_getLocaleByType(nullptr, ULOC_VALID_LOCALE, &status), nullptr);
     EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT);
+}
+
+TEST(CollatorOpen, TailoredLocales) {
+    const struct {
+        const char* locale;
+        UErrorCode status;
+        const char* valid;
+        const char* actual;
+        const char16_t* less;  // orders before `greater` in this locale...
+        const char16_t* greater;
+    } cases[] = {
+        {"sv", U_OK, "sv", "sv", u"z", u"\u00F6"},
+        {"sv_FI", U_WARN_USING_FALLBACK, "sv", "sv", u"z", u"\u00E4"},
+        {"de@collation=phonebook", U_OK, "de", "de", u"ad", u"\u00E4b"},
+        {"de-CH-u-co-phonebk", U_WARN_USING_FALLBACK, "de", "de", u"ad", u"\u00E4b"},
+        {"de-u-co-phonebk", U_OK, "de", "de", u"ad", u"\u00E4b"},
+        {"es@collation=traditional", U_OK, "es", "es", u"cz", u"ch"},
+        {"sr", U_OK, "sr", "sr", u"\u0448", u"a"},  // Cyrillic first
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.locale);
+        UErrorCode status = U_OK;
+        Coll c = open(t.locale, &status);
+        ASSERT_TRUE(c) << u_errorName(status);
+        EXPECT_EQ(status, t.status) << u_errorName(status);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_VALID_LOCALE, &status), t.valid);
+        EXPECT_STREQ(ucol_getLocaleByType(c.get(), ULOC_ACTUAL_LOCALE, &status), t.actual);
+        EXPECT_EQ(cmp(c.get(), t.less, t.greater), COLL_LESS);
+        int32_t length = 0;
+        ucol_getRules(c.get(), &length);
+        EXPECT_GT(length, 0);
+        // The root orders them the other way.
+        Coll rootColl = open("root", &status);
+        EXPECT_EQ(cmp(rootColl.get(), t.less, t.greater), COLL_GREATER);
+    }
 }
 
 TEST(CollatorOpen, RulesAndVersions) {
@@ -589,6 +639,23 @@ TEST(RuleBasedCollatorTest, CopiesAreIndependentAndEqual) {
     copy->setAttribute(COLL_STRENGTH, (UColAttributeValue)9, status);
     EXPECT_EQ(copy->getStrength(), Collator::IDENTICAL) << "values outside 0-3 read as identical";
 
+    status = U_OK;
+    UCharIterator si, ti;
+    uiter_setString(&si, (const UChar*)u"abc", 3);
+    uiter_setString(&ti, (const UChar*)u"ABC", 3);
+    EXPECT_EQ(c->compare(si, ti, status), COLL_LESS);
+    EXPECT_EQ(c->compareUTF8("b", "\xC3\xA1", status), COLL_GREATER);
+    orv::CollationKey k1, k2;
+    c->getCollationKey(UnicodeString(u"abc"), k1, status);
+    c->getCollationKey((const UChar*)u"abd", 3, k2, status);
+    EXPECT_EQ(status, U_OK);
+    EXPECT_EQ(k1.compareTo(k2), COLL_LESS);
+    copy->setStrength(Collator::PRIMARY);
+    EXPECT_EQ(copy->getCollationKey(UnicodeString(u"ABC"), k2, status).compareTo(
+                  copy->getCollationKey(UnicodeString(u"abc"), k1, status)),
+              COLL_EQUAL)
+        << "primary strength";
+
     uint8_t key1[64], key2[64];
     int32_t n1 = c->getSortKey(UnicodeString(u"abc"), key1, 64);
     int32_t n2 = c->getSortKey((const UChar*)u"abd", 3, key2, 64);
@@ -614,10 +681,42 @@ TEST(RuleBasedCollatorTest, CopiesAreIndependentAndEqual) {
     EXPECT_EQ(primary->cloneBinary(image, sizeof image, status), UCOL_OPTIONS_IMAGE_SIZE);
     RuleBasedCollator fromImage(image, sizeof image, root.get(), status);
     EXPECT_EQ(status, U_OK) << u_errorName(status);
-    EXPECT_EQ(fromImage.getStrength(), Collator::IDENTICAL);
+    EXPECT_EQ(fromImage.getStrength(), Collator::PRIMARY);
     RuleBasedCollator assigned(Locale::getRoot(), status);
     assigned = fromImage;
     EXPECT_TRUE(assigned == fromImage);
+}
+
+TEST(RuleBasedCollatorTest, FromRules) {
+    const struct {
+        const char16_t* rules;
+        int strength;  // -1: not given
+        Collator::ECollationStrength expected;
+    } cases[] = {
+        {u"&a<b [strength 1]", -1, Collator::TERTIARY},  // the constructor's tertiary wins
+        {u"&a<b [strength 1]", Collator::SECONDARY, Collator::SECONDARY},
+        {u"&a<b", Collator::PRIMARY, Collator::PRIMARY},
+    };
+    for (const auto& t : cases) {
+        UErrorCode status = U_OK;
+        UnicodeString rules(t.rules);
+        std::unique_ptr<RuleBasedCollator> c(t.strength < 0 ? new RuleBasedCollator(rules, status)
+                                                            : new RuleBasedCollator(rules, (Collator::ECollationStrength)t.strength, status));
+        ASSERT_EQ(status, U_OK) << u_errorName(status);
+        EXPECT_EQ(c->getStrength(), t.expected);
+        EXPECT_EQ(c->getRules(), rules);
+        EXPECT_EQ(c->compare(UnicodeString(u"b"), UnicodeString(u"c")), Collator::LESS);
+        std::unique_ptr<orv::UnicodeSet> tailored(c->getTailoredSet(status));
+        ASSERT_TRUE(tailored);
+        EXPECT_TRUE(tailored->contains(u'b'));
+        EXPECT_FALSE(tailored->contains(u'z'));
+    }
+    UErrorCode status = U_OK;
+    RuleBasedCollator normalized(UnicodeString(u"&a<b"), COLL_ON, status);
+    EXPECT_EQ(normalized.getAttribute(COLL_NORMALIZATION_MODE, status), COLL_ON);
+    RuleBasedCollator broken(UnicodeString(u"&a<<<<<"), status);
+    EXPECT_TRUE(U_FAILURE(status));
+    EXPECT_EQ(broken.getUCollator(), nullptr);
 }
 
 TEST(RuleBasedCollatorTest, BaseClassAnswers) {

@@ -167,6 +167,28 @@ TEST(RegexCompile, StartTypes) {
     EXPECT_TRUE(p->fInitialChars->contains(0x017F));
 }
 
+// The first-two-units filter applies only when every match begins with a literal of two or
+// more units and nothing may look ahead first.
+const struct PairFilterCase {
+    const char* pattern;
+    bool filtered;
+} kPairFilters[] = {
+    {"Sherlock|Holmes|Watson", true}, {"ab|ac", true},     {"\\b(?:cat|dog)", true},
+    {"ab|c", false},                  {"(?i)ab|cd", false}, {"(?=x)ab|cd", false},
+    {"[ab]c|de", false},              {"abc", false},       {"ab|", false},
+};
+
+TEST(RegexCompile, PairFilter) {
+    for (const PairFilterCase& c : kPairFilters) {
+        UErrorCode st = U_OK;
+        std::unique_ptr<RegexPattern> p(RegexPattern::compile(u(c.pattern), 0, st));
+        ASSERT_EQ(U_OK, st) << c.pattern;
+        EXPECT_EQ(c.filtered, !p->fPairFilter.empty()) << c.pattern;
+        std::unique_ptr<RegexPattern> copy(p->clone());
+        EXPECT_EQ(p->fPairFilter, copy->fPairFilter) << c.pattern;
+    }
+}
+
 TEST(RegexCompile, LookBehindLengths) {
     UErrorCode st = U_OK;
     std::unique_ptr<RegexPattern> p(RegexPattern::compile(u("(?<=ab|c)d"), st));

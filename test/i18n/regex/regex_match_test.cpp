@@ -55,6 +55,11 @@ const struct FindCase {
     {"\\Qa.b\\E.", 0, "a.bc axbc", "0-4"},
     {"\\t\\n", 0, "\t\n", "0-2"},
     {"\\N{LATIN SMALL LETTER A}b", 0, "ab", "0-2"},
+    // the search for a literal's first unit, whose bytes also occur in other units
+    {"S\\u5353", 0, "\xE5\x8D\x93S\xE5\x8D\x93 S", "1-3"},
+    {"\\u5353", 0, "S\xE5\x8D\x93\xE5\x8D\x93", "1-2 2-3"},
+    {"\\u0100b", 0, "x\xC4\x80" "b\xC4\x81" "b\xC4\x80", "1-3"},
+    {"[a-z]+\\u0101", 0, "ab\xC4\x80 cd\xC4\x81", "4-7"},
     // dot and line terminators
     {"a.c", 0, "abc a\nc", "0-3"},
     {"a.c", UREGEX_DOTALL, "a\nc", "0-3"},
@@ -121,7 +126,24 @@ const struct FindCase {
     {"(?>a+)ab", 0, "aaab", ""},
     {"a|ab|abc", 0, "abc", "0-1"},
     {"((a)(b))", 0, "ab", "0-2{0-2,0-1,1-2}"},
+    // alternations of words: candidates filtered by their first two units
+    {"Sherlock|Shelf|Holmes|Ho", 0, "Shelf Sherlock Hol Ho", "0-5 6-14 15-17 19-21"},
+    {"ab|c", 0, "xcab acb", "1-2 2-4 6-7"},
+    {"\\b(?:cat|dog)s?", 0, "cats dog hotdog", "0-4 5-8"},
+    {"(?i)sherlock|holmes", 0, "SHERLOCK Holmes \xC5\xBFherlock", "0-8 9-15 16-24"},
+    {"\\x{1F600}a|\\x{1F601}b", 0, "\xF0\x9F\x98\x81" "b\xF0\x9F\x98\x80" "a\xF0\x9F\x98\x80" "b", "0-3 3-6"},
+    {"on|no", 0, "xo non", "3-5"},
+    // a leading one-or-more loop and a literal: find() looks for the literal
+    {"[a-z]+ing", 0, "sing Bring ringing ing xing", "0-4 6-10 11-18 23-27"},
+    {"[a-z]+ing!", 0, "sing bring! thing", "5-11"},
+    {"[a-z]++ing", 0, "sing", ""},
+    {"([a-z]+)@", 0, "a@ @ bc@x", "0-2{0-1} 5-8{5-7}"},
+    {"[\\w.+-]+@\\w+", 0, "mail x.y+z@host @ q@", "5-15"},
+    {"[\\x{1F600}-\\x{1F64F}a]+x", 0, "b\xF0\x9F\x98\x80" "ax \xF0\x9F\x98\x81x", "1-5 6-9"},
     // back references
+    {"(\\w+)\\s+\\1", 0, "xabc abc ab ab", "1-8{1-4} 9-14{9-11}"},
+    {"(\\w+)x", 0, "abcx abc", "0-4{0-3}"},
+    {"([a-z]+)-\\1", 0, "xab-ab", "1-6{1-3}"},
     {"(a+)b\\1", 0, "aabaa aba", "0-5{0-2} 6-9{6-7}"},
     {"(\\w+)\\s+\\1", 0, "the the cat", "0-7{0-3}"},
     {"(a)\\10", 0, "aa0", "0-3{0-1}"},
@@ -152,6 +174,11 @@ const struct FindCase {
     {"(?<=\\d{2})x", 0, "1x 12x", "5-6"},
     {"(?=(a+))a*b\\1", 0, "baaabac", "3-6{3-4}"},
     // case-insensitive matching
+    {"(?i)sherlock", 0, "Sherlock SHERLOCK sHeRlOcK shirt sherloc", "0-8 9-17 18-26"},
+    {"(?i)stra\xC3\x9F" "e", 0, "STRASSE strasse Stra\xC3\x9F" "e STRAsSE", "0-7 8-15 16-22 23-30"},
+    {"(?i)kelvin", 0, "\xE2\x84\xAA" "elvin kELVIN \xC5\xBF", "0-6 7-13"},
+    {"(?i)sherlock", 0, "\xC5\xBFherlock", "0-8"},
+    {"(?i)caf\xC3\xA9", 0, "CAF\xC3\x89 cafe caf\xC3\xA9", "0-4 10-14"},
     {"abc", UREGEX_CASE_INSENSITIVE, "xAbC", "1-4"},
     {"(?i)ABC", 0, "abc", "0-3"},
     {"(?i:a)b", 0, "Ab AB", "0-2"},
@@ -168,6 +195,8 @@ const struct FindCase {
     {"(?x)a(?#x y)b", 0, "ab", "0-2"},
     {"(?-i)a", UREGEX_CASE_INSENSITIVE, "A a", "2-3"},
     // find skips and loop give-backs
+    {"[0-9]x", 0, "abcdefghijklmnop1x\xF0\x9F\x98\x80qrstuvwxyz12x\xE2\x80\x83" "0", "16-18 31-33"},
+    {"[\\x{4E00}-\\x{4E0F}]+", 0, "abcdefgh\xE4\xB8\x80\xE4\xB8\x8F\xE4\xB8\x90xxxxxxxx\xE4\xB8\x81", "8-10 19-20"},
     {"[a-z]+ing", 0, "xsinging ring", "0-8 9-13"},
     {"(\\w+)@(\\w+)", 0, "ab cd@ef", "3-8{3-5,6-8}"},
     {"\\w+\\w+\\d", 0, "ab1 a2 abc3", "0-3 7-11"},

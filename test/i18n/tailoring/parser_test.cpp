@@ -71,6 +71,8 @@ const TokenCase kTokens[] = {
     {u"&[first regular]<x&[last variable]<y", "&[indirect]<x&[indirect]<y"},
     {u"<x", "&[indirect]<x"},             // a relation at the start resets to the first ignorable
     {u"&a&b<c", "&b<c"},                  // a reset with nothing after it is dropped
+    {u"&a<a<b&b<c", "&a<b<c"},            // a string after itself changes nothing
+    {u"&a<b<b<<c", "&a<b<<c"},
     {u"[strength 1][caseFirst upper]&a<b", "&a<b"},
     {u"&a<b<[variable top]", "&a<b<\\uFFFF"},
 };

@@ -1,5 +1,5 @@
 // Every zone of the database, written as VTIMEZONE text and read back, gives the offsets of the
-// original at each of its transitions of 1970-2037 (just before and at the change) and at
+// original at each of its transitions from 1800 to 2037 (just before and at the change) and at
 // sampled instants to 2100; the partial and simple forms agree with the original where they
 // claim to.
 #include <gtest/gtest.h>
@@ -74,7 +74,9 @@ TEST(RoundTrip, EveryZoneWholeHistory) {
         ASSERT_TRUE(U_SUCCESS(status)) << utf8(*id) << ": " << u_errorName(status);
         VTimeZone* read = VTimeZone::createVTimeZone(text, status);
         ASSERT_NE(read, nullptr) << utf8(*id) << ": " << u_errorName(status) << "\n" << utf8(text);
-        EXPECT_EQ(compareZones(*original, *read, utc(1970, 1, 1), true), "") << utf8(*id) << "\n" << utf8(text);
+        EXPECT_EQ(compareZones(*original, *read, utc(1800, 1, 1), true), "") << utf8(*id) << "\n" << utf8(text);
+        EXPECT_TRUE(read->hasEquivalentTransitions(*original, utc(1970, 1, 1), utc(2038, 1, 1), TRUE, status))
+            << utf8(*id);
         // Writing the read zone again gives its own source text back.
         UnicodeString again;
         read->write(again, status);
@@ -104,6 +106,50 @@ TEST(RoundTrip, EveryZoneFromStart) {
         delete original;
     }
     delete ids;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundTrip, EveryZoneSimpleForm) {
+    // The simple form holds for the year after its instant wherever the zone keeps one yearly
+    // pattern, and until the next change where it has none.
+    UErrorCode status = U_OK;
+    StringEnumeration* ids = TimeZone::createTimeZoneIDEnumeration(UCAL_ZONE_TYPE_CANONICAL, nullptr, nullptr, status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const UDate at = utc(2021, 6, 1);
+    int32_t mismatches = 0;
+    std::string first;
+    while (const UnicodeString* id = ids->snext(status)) {
+        VTimeZone* original = VTimeZone::createVTimeZoneByID(*id);
+        UnicodeString text;
+        status = U_OK;
+        original->writeSimple(at, text, status);
+        ASSERT_TRUE(U_SUCCESS(status)) << utf8(*id);
+        VTimeZone* read = VTimeZone::createVTimeZone(text, status);
+        ASSERT_NE(read, nullptr) << utf8(*id) << ": " << u_errorName(status) << "\n" << utf8(text);
+        // Without a yearly pattern (Casablanca's Ramadan changes, say) the form is the offsets in
+        // force, which hold until the next change.
+        UDate end = at + 365 * kOneDay;
+        TimeZoneTransition tr;
+        if (utf8(text).find("RRULE") == std::string::npos && original->getNextTransition(at, FALSE, tr) &&
+            tr.getTime() < end) {
+            end = tr.getTime();
+        }
+        std::string diff;
+        for (UDate probe = at; probe < end && diff.empty(); probe += 5 * kOneDay) {
+            diff = compareAt(*original, *read, probe, false);
+        }
+        if (!diff.empty()) {
+            ++mismatches;
+            first += utf8(*id) + " " + diff + "\n";
+        }
+        delete read;
+        delete original;
+    }
+    delete ids;
+    EXPECT_EQ(mismatches, 0) << first;
 }
 
 }  // namespace
