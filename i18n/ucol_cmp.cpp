@@ -1,4 +1,7 @@
-// String comparison. Three stages, cheapest first:
+// String comparison. Four stages, cheapest first:
+//   0. texts whose first units are Latin-1 with different lead primary bytes (most pairs of
+//      words) are decided from the Latin-1 table's primary row inside ucol_strcoll itself,
+//      without a call; the same test runs on the units right after the identical prefix;
 //   1. the identical prefix is skipped unit by unit, backing up to a unit where the text may
 //      be split (not inside a contraction or a combining sequence);
 //   2. Latin-1 text under plain tertiary-or-weaker settings is compared through the collator's
@@ -31,6 +34,14 @@ const uint32_t kBailOut = 0xFF000000u;
 const int32_t kLatinOneSize = 256;
 
 /* ---- the Latin-1 table ----------------------------------------------------------------------- */
+
+// The lead primary byte of a Latin-1 unit from its fast-path word, when that byte alone can
+// order two texts whose units differ there: 0 (ignorable) and 0xFF (bail-out; real leads stay
+// below UCOL_SPECIAL_FLAG's byte) cannot. Returns 0 for those.
+inline uint32_t latinOneLead(const UCollator* coll, UChar c) {
+    uint32_t lead = coll->latinOneCEs[c] >> 24;
+    return lead - 1u < (UCOL_SPECIAL_FLAG >> 24) - 1u ? lead : 0;
+}
 
 // Up to four non-zero bytes of one level, most significant first.
 struct Packer {
@@ -751,45 +762,82 @@ ORV_CAPI int32_t ucol_nextSortKeyPart(const UCollator* coll, UCharIterator* iter
     return n;
 }
 
-ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
-                                       const UChar* target, int32_t targetLength) {
+namespace {
+
+// ucol_strcoll past its first-unit test.
+__attribute__((noinline)) UCollationResult strcollGeneral(const UCollator* coll, const UChar* source,
+                                                          int32_t sourceLength, const UChar* target,
+                                                          int32_t targetLength) {
     if (coll == nullptr || source == nullptr || target == nullptr || sourceLength < -1 || targetLength < -1) {
         return COLL_EQUAL;
     }
     if (source == target && sourceLength == targetLength) return COLL_EQUAL;
+    // Past the identical prefix, the units at n (both present) decide by their lead primary
+    // bytes when both are Latin-1 and, behind a prefix, safe; kHandOver otherwise.
+    auto byLeads = [coll, source, target](int32_t n) -> int32_t {
+        UChar c = source[n], d = target[n];
+        if (!coll->latinOneUse || (c | d) >= 0x100) return kHandOver;
+        if (n > 0 && (ucol_unsafeCP(c, coll) || ucol_unsafeCP(d, coll))) return kHandOver;
+        int32_t a = (int32_t)latinOneLead(coll, c), b = (int32_t)latinOneLead(coll, d);
+        return a != b && a != 0 && b != 0 ? (a > b) - (a < b) : (int32_t)kHandOver;
+    };
     int32_t n = 0;
     if (sourceLength >= 0 && targetLength >= 0) {
         int32_t common = sourceLength < targetLength ? sourceLength : targetLength;
         while (n < common && source[n] == target[n]) ++n;
         if (n == sourceLength && n == targetLength) return COLL_EQUAL;
+        if (n < common) {
+            int32_t r = byLeads(n);
+            if (r != kHandOver) return (UCollationResult)r;
+        }
     } else {
         for (;;) {
             bool sEnd = sourceLength >= 0 ? n >= sourceLength : source[n] == 0;
             bool tEnd = targetLength >= 0 ? n >= targetLength : target[n] == 0;
             if (sEnd && tEnd) return COLL_EQUAL;
-            if (sEnd || tEnd || source[n] != target[n]) break;
+            if (sEnd || tEnd) break;
+            if (source[n] != target[n]) {
+                int32_t r = byLeads(n);
+                if (r != kHandOver) return (UCollationResult)r;
+                break;
+            }
             ++n;
         }
         if (sourceLength < 0) sourceLength = n + u_strlen(source + n);
         if (targetLength < 0) targetLength = n + u_strlen(target + n);
     }
-    if (n > 0) n = safePrefix(coll, source, sourceLength, target, targetLength, n);
+    // Mostly the prefix ends before safe units and stays; safePrefix backs it up otherwise.
+    if (n > 0 && !((n == sourceLength || !ucol_unsafeCP(source[n], coll)) &&
+                   (n == targetLength || !ucol_unsafeCP(target[n], coll)))) {
+        n = safePrefix(coll, source, sourceLength, target, targetLength, n);
+    }
     source += n;
     target += n;
     sourceLength -= n;
     targetLength -= n;
     if (coll->latinOneUse && (sourceLength == 0 || source[0] < 0x100) && (targetLength == 0 || target[0] < 0x100)) {
-        // Most pairs differ in the primary weight of their first characters.
-        if (sourceLength > 0 && targetLength > 0) {
-            uint32_t a = coll->latinOneCEs[source[0]], b = coll->latinOneCEs[target[0]];
-            if (a != 0 && b != 0 && a != kBailOut && b != kBailOut && (a >> 24) != (b >> 24)) {
-                return (a >> 24) < (b >> 24) ? COLL_LESS : COLL_GREATER;
-            }
-        }
         int32_t r = compareLatinOne(coll, source, sourceLength, target, targetLength);
         if (r != kHandOver) return (UCollationResult)r;
     }
     return (UCollationResult)compareRegularNoStatus(coll, source, sourceLength, target, targetLength);
+}
+
+}  // namespace
+
+ORV_CAPI UCollationResult ucol_strcoll(const UCollator* coll, const UChar* source, int32_t sourceLength,
+                                       const UChar* target, int32_t targetLength) {
+    // Most pairs differ in the first primary byte of their first units; that decides at once,
+    // without a call, a prefix scan or a branch on the result. (Both lengths are at least 1 when
+    // neither length less one is negative; NUL-terminated texts take the general entry.)
+    if (coll != nullptr && source != nullptr && target != nullptr && coll->latinOneUse &&
+        (int32_t)(((uint32_t)sourceLength - 1u) | ((uint32_t)targetLength - 1u)) >= 0) {
+        UChar c = source[0], d = target[0];
+        if ((c | d) < 0x100) {  // equal units have equal leads
+            int32_t a = (int32_t)latinOneLead(coll, c), b = (int32_t)latinOneLead(coll, d);
+            if (a != b && a != 0 && b != 0) return (UCollationResult)((a > b) - (a < b));
+        }
+    }
+    return strcollGeneral(coll, source, sourceLength, target, targetLength);
 }
 
 ORV_CAPI UCollationResult ucol_strcollIter(const UCollator* coll, UCharIterator* sIter, UCharIterator* tIter,
@@ -827,6 +875,15 @@ ORV_CAPI UCollationResult ucol_strcollUTF8(const UCollator* coll, const char* so
         (target == nullptr && targetLength != 0)) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return COLL_EQUAL;
+    }
+    // ASCII bytes are their own units, so the first-unit lead test applies to them unchanged
+    // (a NUL byte may end a NUL-terminated text: it never decides here).
+    if (coll->latinOneUse && sourceLength != 0 && targetLength != 0) {
+        uint8_t c = (uint8_t)source[0], d = (uint8_t)target[0];
+        if ((c | d) < 0x80 && c != 0 && d != 0) {
+            int32_t a = (int32_t)latinOneLead(coll, c), b = (int32_t)latinOneLead(coll, d);
+            if (a != b && a != 0 && b != 0) return (UCollationResult)((a > b) - (a < b));
+        }
     }
     UCharIterator s, t;
     uiter_setUTF8(&s, source, sourceLength);

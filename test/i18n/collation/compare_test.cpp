@@ -1,7 +1,7 @@
 // Comparison paths against sort keys: over a table of tricky strings and every combination of
 // the attributes, ucol_strcoll, ucol_strcollIter and ucol_strcollUTF8 give the sign of the key
 // comparison and swap to its negation; the Latin-1 fast path gives what the general path gives;
-// a contraction split by the identical prefix is still seen.
+// a contraction split by the identical prefix, or starting the texts, is still seen.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -201,6 +201,11 @@ TEST(CompareAgreement, LatinOnePathMatchesGeneralPath) {
                         ASSERT_EQ(f, g) << "french " << french << " caseFirst " << caseFirst << " strength "
                                         << strength << ": [" << colltest::hex(a) << "] vs [" << colltest::hex(b)
                                         << "]";
+                        if (a.find(u'\0') == std::u16string::npos && b.find(u'\0') == std::u16string::npos) {
+                            ASSERT_EQ(ucol_strcoll(fast.coll, (const UChar*)a.c_str(), -1, (const UChar*)b.c_str(), -1),
+                                      f)
+                                << "NUL-terminated [" << colltest::hex(a) << "] vs [" << colltest::hex(b) << "]";
+                        }
                     }
                 }
             }
@@ -283,19 +288,31 @@ TEST(CompareAgreement, TailoringsAndReorderingAgreeWithKeys) {
 
 TEST(CompareAgreement, ContractionSplitByThePrefixIsSeen) {
     // "ch" sorts after "c" as a letter of its own: "ach" is after "acz" although "ac" < "ach".
+    // Where "ch" sorts as "z", the first units of "ch" and "d" do not decide their order.
     uint32_t c = colltest::forward(colltest::root(), u"c")[0];
-    colltest::Tailoring t(colltest::root(), {{u"ch", {c + 0x00800000u}, u""}});
-    ASSERT_NE(t.coll, nullptr);
+    uint32_t z = colltest::forward(colltest::root(), u"z")[0];
+    colltest::Tailoring afterC(colltest::root(), {{u"ch", {c + 0x00800000u}, u""}});
+    colltest::Tailoring asZ(colltest::root(), {{u"ch", {z}, u""}});
+    ASSERT_NE(afterC.coll, nullptr);
+    ASSERT_NE(asZ.coll, nullptr);
     const struct {
+        const UCollator* coll;
         const char16_t* a;
         const char16_t* b;
         int expected;
-    } cases[] = {{u"ach", u"ac", 1}, {u"ach", u"acz", 1}, {u"ach", u"ad", -1}, {u"ch", u"cz", 1}};
+    } cases[] = {{afterC.coll, u"ach", u"ac", 1}, {afterC.coll, u"ach", u"acz", 1}, {afterC.coll, u"ach", u"ad", -1},
+                 {afterC.coll, u"ch", u"cz", 1},  {asZ.coll, u"ch", u"d", 1},       {asZ.coll, u"d", u"ch", -1},
+                 {asZ.coll, u"cz", u"d", -1},     {asZ.coll, u"Ch", u"y", -1}};
     for (const auto& k : cases) {
         std::u16string a(k.a), b(k.b);
-        EXPECT_EQ(ucol_strcoll(t.coll, (const UChar*)a.data(), -1, (const UChar*)b.data(), -1), k.expected)
+        EXPECT_EQ(ucol_strcoll(k.coll, (const UChar*)a.data(), -1, (const UChar*)b.data(), -1), k.expected)
             << colltest::hex(a) << " / " << colltest::hex(b);
-        EXPECT_EQ(sign(strcmp((const char*)key(t.coll, a).data(), (const char*)key(t.coll, b).data())), k.expected);
+        EXPECT_EQ(ucol_strcoll(k.coll, (const UChar*)a.data(), (int32_t)a.size(), (const UChar*)b.data(),
+                               (int32_t)b.size()),
+                  k.expected);
+        EXPECT_EQ(sign(strcmp((const char*)key(k.coll, a).data(), (const char*)key(k.coll, b).data())), k.expected);
+        UErrorCode status = U_OK;
+        EXPECT_EQ(ucol_strcollUTF8(k.coll, utf8(a).c_str(), -1, utf8(b).c_str(), -1, &status), k.expected);
     }
 }
 
