@@ -436,24 +436,41 @@ void Calendar::computeFields(UErrorCode& ec) {
     getTimeZone().getOffset(localMillis, FALSE, rawOffset, dstOffset, ec);
     if (U_FAILURE(ec)) return;
     localMillis += (double)rawOffset + dstOffset;
-    // The subclass sets the date fields; everything else is computed here.
-    static const int32_t kComputedStamps[UCAL_FIELD_COUNT] = {
-        kUnset, kUnset, kUnset, kInternallySet, kInternallySet, kUnset, kUnset, kInternallySet, kInternallySet,
-        kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet,
-        kInternallySet, kInternallySet, kInternallySet, kInternallySet, kUnset, kInternallySet, kInternallySet,
-        kInternallySet};
-    memcpy(fStamp, kComputedStamps, sizeof fStamp);
-    for (int32_t i = 0; i < UCAL_FIELD_COUNT; ++i) fIsSet[i] = kComputedStamps[i] != kUnset;
-    const double dayCount = floor(localMillis / kOneDay);
+    // The subclass sets the date fields; everything else is computed here. Both tables are
+    // copied whole: a per-field loop showed in profiles of setTime + get.
+    struct ComputedState {
+        int32_t stamps[UCAL_FIELD_COUNT];
+        UBool isSet[UCAL_FIELD_COUNT];
+    };
+    static constexpr ComputedState kComputed = [] {
+        ComputedState state{{kUnset, kUnset, kUnset, kInternallySet, kInternallySet, kUnset, kUnset, kInternallySet,
+                             kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet,
+                             kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet,
+                             kInternallySet, kUnset, kInternallySet, kInternallySet, kInternallySet},
+                            {}};
+        for (int32_t i = 0; i < UCAL_FIELD_COUNT; ++i) state.isSet[i] = state.stamps[i] != kUnset;
+        return state;
+    }();
+    memcpy(fStamp, kComputed.stamps, sizeof fStamp);
+    memcpy(fIsSet, kComputed.isSet, sizeof fIsSet);
+    // Whole milliseconds in int64 (exact over the time range, which lies far inside int64):
+    // the constant division becomes a multiplication, and unlike a double quotient it cannot
+    // round up to the next day far from the epoch.
+    int64_t wholeMillis = (int64_t)localMillis;
+    if ((double)wholeMillis > localMillis) --wholeMillis;  // floor for negative fractions
+    constexpr int64_t kDayMillis = 86400000;
+    int64_t dayCount = wholeMillis / kDayMillis;
+    int64_t millisOfDay = wholeMillis % kDayMillis;
+    if (millisOfDay < 0) {
+        millisOfDay += kDayMillis;
+        --dayCount;
+    }
     const int32_t days = (int32_t)dayCount;
-    double millisInDayDouble = localMillis - dayCount * kOneDay;
-    if (millisInDayDouble < 0) millisInDayDouble = 0;  // rounding at the extremes of the range
-    if (millisInDayDouble >= kOneDay) millisInDayDouble = kOneDay - 1;
     internalSet(UCAL_JULIAN_DAY, days + kEpochStartAsJulianDay);
     computeGregorianAndDOWFields(fFields[UCAL_JULIAN_DAY], ec);
     handleComputeFields(fFields[UCAL_JULIAN_DAY], ec);
     computeWeekFields(ec);
-    int32_t millisInDay = (int32_t)millisInDayDouble;
+    int32_t millisInDay = (int32_t)millisOfDay;
     fFields[UCAL_MILLISECONDS_IN_DAY] = millisInDay;
     fFields[UCAL_MILLISECOND] = millisInDay % 1000;
     millisInDay /= 1000;
