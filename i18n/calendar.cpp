@@ -38,6 +38,20 @@ namespace {
 const double kMinMillis = -184303902528000000.0;
 const double kMaxMillis = 183882168921600000.0;
 
+// Lenient fields may hold anything in int32. Years beyond this band name no time in range in
+// any calendar (the shortest years, lunar ones, reach about 6.0 million), and refusing them
+// keeps every hook's year arithmetic inside int32.
+const int32_t kLenientYearLimit = 7000000;
+// Julian days are held inside this band, a little wider than the time range, so that the
+// small offsets added afterwards cannot overflow and a pinned day still reads as out of range.
+const int32_t kJulianDayLimit = 2140000000;
+
+int32_t clampJulianDay(int64_t day) {
+    if (day > kJulianDayLimit) return kJulianDayLimit;
+    if (day < -kJulianDayLimit) return -kJulianDayLimit;
+    return (int32_t)day;
+}
+
 // Limits shared by every calendar (minimum, greatest minimum, least maximum, maximum); -1 where
 // the calendar class answers.
 const int32_t kCalendarLimits[UCAL_FIELD_COUNT][4] = {
@@ -150,6 +164,12 @@ const Calendar::UFieldResolutionTable Calendar::kYearPrecedence[] = {
 
 // ---- construction ----
 
+// A failed calendar still holds a zone where memory allows; null otherwise.
+static TimeZone* gmtClone() {
+    const TimeZone* gmt = TimeZone::getGMT();
+    return gmt != nullptr ? gmt->clone() : nullptr;
+}
+
 Calendar::Calendar(UErrorCode& success) : Calendar(TimeZone::createDefault(), Locale::getDefault(), success) {}
 
 Calendar::Calendar(TimeZone* zone, const Locale& aLocale, UErrorCode& success)
@@ -160,12 +180,13 @@ Calendar::Calendar(TimeZone* zone, const Locale& aLocale, UErrorCode& success)
     setWeekDataDefaults();
     if (U_FAILURE(success)) {
         delete zone;
-        fZone = TimeZone::getGMT()->clone();
+        fZone = gmtClone();
         return;
     }
     if (zone == nullptr) {
-        success = U_ERR_ILLEGAL_ARGUMENT;
-        fZone = TimeZone::getGMT()->clone();
+        // What a caller hands over is what its allocation (often createDefault) gave.
+        success = U_ERR_MEMORY_ALLOCATION;
+        fZone = gmtClone();
         return;
     }
     fZone = zone;
@@ -395,7 +416,7 @@ uint8_t Calendar::julianDayToDayOfWeek(double julian) {
 
 void Calendar::computeGregorianFields(int32_t julianDay, UErrorCode& /*ec*/) {
     int32_t gregorianDayOfWeekUnused;
-    Grego::dayToFields(julianDay - kEpochStartAsJulianDay, fGregorianYear, fGregorianMonth, fGregorianDayOfMonth,
+    Grego::dayToFields((double)julianDay - kEpochStartAsJulianDay, fGregorianYear, fGregorianMonth, fGregorianDayOfMonth,
                        gregorianDayOfWeekUnused, fGregorianDayOfYear);
 }
 
@@ -415,24 +436,41 @@ void Calendar::computeFields(UErrorCode& ec) {
     getTimeZone().getOffset(localMillis, FALSE, rawOffset, dstOffset, ec);
     if (U_FAILURE(ec)) return;
     localMillis += (double)rawOffset + dstOffset;
-    // The subclass sets the date fields; everything else is computed here.
-    static const int32_t kComputedStamps[UCAL_FIELD_COUNT] = {
-        kUnset, kUnset, kUnset, kInternallySet, kInternallySet, kUnset, kUnset, kInternallySet, kInternallySet,
-        kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet,
-        kInternallySet, kInternallySet, kInternallySet, kInternallySet, kUnset, kInternallySet, kInternallySet,
-        kInternallySet};
-    memcpy(fStamp, kComputedStamps, sizeof fStamp);
-    for (int32_t i = 0; i < UCAL_FIELD_COUNT; ++i) fIsSet[i] = kComputedStamps[i] != kUnset;
-    const double dayCount = floor(localMillis / kOneDay);
+    // The subclass sets the date fields; everything else is computed here. Both tables are
+    // copied whole: a per-field loop showed in profiles of setTime + get.
+    struct ComputedState {
+        int32_t stamps[UCAL_FIELD_COUNT];
+        UBool isSet[UCAL_FIELD_COUNT];
+    };
+    static constexpr ComputedState kComputed = [] {
+        ComputedState state{{kUnset, kUnset, kUnset, kInternallySet, kInternallySet, kUnset, kUnset, kInternallySet,
+                             kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet,
+                             kInternallySet, kInternallySet, kInternallySet, kInternallySet, kInternallySet,
+                             kInternallySet, kUnset, kInternallySet, kInternallySet, kInternallySet},
+                            {}};
+        for (int32_t i = 0; i < UCAL_FIELD_COUNT; ++i) state.isSet[i] = state.stamps[i] != kUnset;
+        return state;
+    }();
+    memcpy(fStamp, kComputed.stamps, sizeof fStamp);
+    memcpy(fIsSet, kComputed.isSet, sizeof fIsSet);
+    // Whole milliseconds in int64 (exact over the time range, which lies far inside int64):
+    // the constant division becomes a multiplication, and unlike a double quotient it cannot
+    // round up to the next day far from the epoch.
+    int64_t wholeMillis = (int64_t)localMillis;
+    if ((double)wholeMillis > localMillis) --wholeMillis;  // floor for negative fractions
+    constexpr int64_t kDayMillis = 86400000;
+    int64_t dayCount = wholeMillis / kDayMillis;
+    int64_t millisOfDay = wholeMillis % kDayMillis;
+    if (millisOfDay < 0) {
+        millisOfDay += kDayMillis;
+        --dayCount;
+    }
     const int32_t days = (int32_t)dayCount;
-    double millisInDayDouble = localMillis - dayCount * kOneDay;
-    if (millisInDayDouble < 0) millisInDayDouble = 0;  // rounding at the extremes of the range
-    if (millisInDayDouble >= kOneDay) millisInDayDouble = kOneDay - 1;
     internalSet(UCAL_JULIAN_DAY, days + kEpochStartAsJulianDay);
     computeGregorianAndDOWFields(fFields[UCAL_JULIAN_DAY], ec);
     handleComputeFields(fFields[UCAL_JULIAN_DAY], ec);
     computeWeekFields(ec);
-    int32_t millisInDay = (int32_t)millisInDayDouble;
+    int32_t millisInDay = (int32_t)millisOfDay;
     fFields[UCAL_MILLISECONDS_IN_DAY] = millisInDay;
     fFields[UCAL_MILLISECOND] = millisInDay % 1000;
     millisInDay /= 1000;
@@ -578,20 +616,20 @@ UCalendarDateFields Calendar::resolveFields(const UFieldResolutionTable* precede
 }
 
 int32_t Calendar::getLocalDOW() {
-    int32_t dowLocal = 0;
+    int64_t dowLocal = 0;  // lenient weekdays may be anywhere in int32
     switch (resolveFields(kDOWPrecedence)) {
         case UCAL_DAY_OF_WEEK:
-            dowLocal = internalGet(UCAL_DAY_OF_WEEK) - getFirstDayOfWeek();
+            dowLocal = (int64_t)internalGet(UCAL_DAY_OF_WEEK) - getFirstDayOfWeek();
             break;
         case UCAL_DOW_LOCAL:
-            dowLocal = internalGet(UCAL_DOW_LOCAL) - 1;
+            dowLocal = (int64_t)internalGet(UCAL_DOW_LOCAL) - 1;
             break;
         default:
             break;
     }
     dowLocal = dowLocal % 7;
     if (dowLocal < 0) dowLocal += 7;
-    return dowLocal;
+    return (int32_t)dowLocal;
 }
 
 int32_t Calendar::computeJulianDay() {
@@ -643,6 +681,13 @@ void Calendar::computeTime(UErrorCode& status) {
     if (!isLenient()) {
         validateFields(status);
         if (U_FAILURE(status)) return;
+    } else {
+        for (UCalendarDateFields f : {UCAL_YEAR, UCAL_EXTENDED_YEAR, UCAL_YEAR_WOY}) {
+            if (fStamp[f] != kUnset && (fFields[f] > kLenientYearLimit || fFields[f] < -kLenientYearLimit)) {
+                status = U_ERR_ILLEGAL_ARGUMENT;
+                return;
+            }
+        }
     }
     const int32_t julianDay = computeJulianDay();
     const double millis = ((double)julianDay - kEpochStartAsJulianDay) * kOneDay;
@@ -660,8 +705,11 @@ void Calendar::computeTime(UErrorCode& status) {
         t = millis + millisInDay - computeZoneOffset(millis, millisInDay, status);
     }
     if (U_FAILURE(status)) return;
-    if (t > kMaxMillis) t = kMaxMillis;
-    if (t < kMinMillis) t = kMinMillis;
+    // Lenient fields can name a time outside the range; pinning it would report a wrong time.
+    if (!(t >= kMinMillis && t <= kMaxMillis)) {
+        status = U_ERR_ILLEGAL_ARGUMENT;
+        return;
+    }
     fTime = t;
 }
 
@@ -674,25 +722,30 @@ int32_t Calendar::handleComputeJulianDay(UCalendarDateFields bestField) {
     } else {
         year = handleGetExtendedYear();
     }
+    // computeTime has refused years beyond the band; a hook's own arithmetic may still land
+    // just outside it, and year + 1 below must not overflow.
+    if (year > kLenientYearLimit) year = kLenientYearLimit;
+    if (year < -kLenientYearLimit) year = -kLenientYearLimit;
     internalSet(UCAL_EXTENDED_YEAR, year);
     const int32_t month = useMonth ? internalGet(UCAL_MONTH, getDefaultMonthInYear(year)) : 0;
-    int32_t julianDay = handleComputeMonthStart(year, month, useMonth);
+    int32_t julianDay = clampJulianDay(handleComputeMonthStart(year, month, useMonth));
     if (bestField == UCAL_DAY_OF_MONTH) {
-        return julianDay + internalGet(UCAL_DAY_OF_MONTH, getDefaultDayInMonth(year, month));
+        return clampJulianDay((int64_t)julianDay + internalGet(UCAL_DAY_OF_MONTH, getDefaultDayInMonth(year, month)));
     }
-    if (bestField == UCAL_DAY_OF_YEAR) return julianDay + internalGet(UCAL_DAY_OF_YEAR);
+    if (bestField == UCAL_DAY_OF_YEAR) return clampJulianDay((int64_t)julianDay + internalGet(UCAL_DAY_OF_YEAR));
 
     const int32_t firstDayOfWeek = getFirstDayOfWeek();
     // The local weekday of the first of the month (or year), 0..6.
     int32_t first = julianDayToDayOfWeek(julianDay + 1) - firstDayOfWeek;
     if (first < 0) first += 7;
     const int32_t dowLocal = getLocalDOW();
-    int32_t date = 1 - first + dowLocal;  // -5..7: the wanted weekday of week 1
+    // 64 bits: lenient week counts times seven leave int32.
+    int64_t date = 1 - first + dowLocal;  // -5..7: the wanted weekday of week 1
     if (bestField == UCAL_DAY_OF_WEEK_IN_MONTH) {
         if (date < 1) date += 7;
         const int32_t dim = internalGet(UCAL_DAY_OF_WEEK_IN_MONTH, 1);
         if (dim >= 0) {
-            date += 7 * (dim - 1);
+            date += 7 * ((int64_t)dim - 1);
         } else {
             const int32_t m = internalGet(UCAL_MONTH, UCAL_JANUARY);
             const int32_t monthLength = handleGetMonthLength(year, m);
@@ -704,22 +757,22 @@ int32_t Calendar::handleComputeJulianDay(UCalendarDateFields bestField) {
              (resolveFields(kYearPrecedence) != UCAL_YEAR_WOY && fStamp[UCAL_YEAR_WOY] != kInternallySet))) {
             // Week 1 may begin in the previous year, and the last weeks may end in the next.
             const int32_t woy = internalGet(bestField);
-            const int32_t nextJulianDay = handleComputeMonthStart(year + 1, 0, FALSE);
+            const int32_t nextJulianDay = clampJulianDay(handleComputeMonthStart(year + 1, 0, FALSE));
             int32_t nextFirst = julianDayToDayOfWeek(nextJulianDay + 1) - firstDayOfWeek;
             if (nextFirst < 0) nextFirst += 7;
             if (woy == 1) {
                 if (nextFirst > 0 && (7 - nextFirst) >= getMinimalDaysInFirstWeek()) {
                     julianDay = nextJulianDay;
-                    first = julianDayToDayOfWeek(julianDay + 1) - firstDayOfWeek;
+                    first = julianDayToDayOfWeek((double)julianDay + 1) - firstDayOfWeek;
                     if (first < 0) first += 7;
                     date = 1 - first + dowLocal;
                 }
             } else if (woy >= getLeastMaximum(bestField)) {
-                int32_t testDate = date;
+                int64_t testDate = date;
                 if ((7 - first) < getMinimalDaysInFirstWeek()) testDate += 7;
-                testDate += 7 * (woy - 1);
+                testDate += 7 * ((int64_t)woy - 1);
                 if (julianDay + testDate > nextJulianDay) {
-                    julianDay = handleComputeMonthStart(year - 1, 0, FALSE);
+                    julianDay = clampJulianDay(handleComputeMonthStart(year - 1, 0, FALSE));
                     first = julianDayToDayOfWeek(julianDay + 1) - firstDayOfWeek;
                     if (first < 0) first += 7;
                     date = 1 - first + dowLocal;
@@ -727,17 +780,19 @@ int32_t Calendar::handleComputeJulianDay(UCalendarDateFields bestField) {
             }
         }
         if ((7 - first) < getMinimalDaysInFirstWeek()) date += 7;
-        date += 7 * (internalGet(bestField) - 1);
+        date += 7 * ((int64_t)internalGet(bestField) - 1);
     }
-    return julianDay + date;
+    return clampJulianDay(julianDay + date);
 }
 
 int32_t Calendar::handleGetExtendedYearFromWeekFields(int32_t yearWoy, int32_t woy) {
     const UCalendarDateFields bestField = resolveFields(kDatePrecedence);
     const int32_t dowLocal = getLocalDOW();
     const int32_t firstDayOfWeek = getFirstDayOfWeek();
-    const int32_t jan1Start = handleComputeMonthStart(yearWoy, 0, FALSE);
-    const int32_t nextJan1Start = handleComputeMonthStart(yearWoy + 1, 0, FALSE);
+    if (yearWoy > kLenientYearLimit) yearWoy = kLenientYearLimit;
+    if (yearWoy < -kLenientYearLimit) yearWoy = -kLenientYearLimit;
+    const int32_t jan1Start = clampJulianDay(handleComputeMonthStart(yearWoy, 0, FALSE));
+    const int32_t nextJan1Start = clampJulianDay(handleComputeMonthStart(yearWoy + 1, 0, FALSE));
     int32_t first = julianDayToDayOfWeek(jan1Start + 1) - firstDayOfWeek;
     if (first < 0) first += 7;
     const UBool jan1InPrevYear = (7 - first) < getMinimalDaysInFirstWeek();
@@ -748,7 +803,7 @@ int32_t Calendar::handleGetExtendedYearFromWeekFields(int32_t yearWoy, int32_t w
                 return dowLocal < first ? yearWoy - 1 : yearWoy;
             }
             if (woy >= getLeastMaximum(bestField)) {
-                int32_t jd = jan1Start + (7 - first) + (woy - 1) * 7 + dowLocal;
+                int64_t jd = (int64_t)jan1Start + (7 - first) + ((int64_t)woy - 1) * 7 + dowLocal;
                 if (!jan1InPrevYear) jd -= 7;
                 return (jd + 1) >= nextJan1Start ? yearWoy + 1 : yearWoy;
             }
@@ -763,11 +818,15 @@ int32_t Calendar::handleGetExtendedYearFromWeekFields(int32_t yearWoy, int32_t w
 }
 
 int32_t Calendar::handleGetMonthLength(int32_t extendedYear, int32_t month) const {
-    return handleComputeMonthStart(extendedYear, month + 1, TRUE) - handleComputeMonthStart(extendedYear, month, TRUE);
+    if (month == INT32_MAX) --month;  // month + 1 must stay in int32
+    return clampJulianDay(handleComputeMonthStart(extendedYear, month + 1, TRUE)) -
+           clampJulianDay(handleComputeMonthStart(extendedYear, month, TRUE));
 }
 
 int32_t Calendar::handleGetYearLength(int32_t eyear) const {
-    return handleComputeMonthStart(eyear + 1, 0, FALSE) - handleComputeMonthStart(eyear, 0, FALSE);
+    if (eyear == INT32_MAX) --eyear;
+    return clampJulianDay(handleComputeMonthStart(eyear + 1, 0, FALSE)) -
+           clampJulianDay(handleComputeMonthStart(eyear, 0, FALSE));
 }
 
 int32_t Calendar::getDefaultMonthInYear(int32_t) { return 0; }
@@ -1570,6 +1629,19 @@ public:
     virtual ~DefaultCalendarFactory() override {}
     ORV_DECLARE_RTTI
 
+    // The lookup runs on the locale without keywords; the type comes from the locale asked
+    // for, so that its "@calendar=" or "-u-ca-" still decides.
+    virtual UObject* create(const ORVServiceKey& key, const ORVService* service, UErrorCode& status) const override {
+        UObject* result = ORVResourceBundleFactory::create(key, service, status);
+        if (result == nullptr || U_FAILURE(status)) return result;
+        Locale requested;
+        static_cast<const LocaleKey&>(key).canonicalLocale(requested);
+        UnicodeString* id = static_cast<UnicodeString*>(result);
+        id->setTo(UnicodeString(kCalendarKeywordPrefix));
+        id->append(UnicodeString(kCalTypes[Calendar::getCalendarTypeForLocale(requested.getName())], -1, US_INV));
+        return result;
+    }
+
 protected:
     // The answer is the locale ID of the locale's calendar type, which the second lookup
     // turns into a calendar.
@@ -1673,11 +1745,13 @@ static CalendarService* getCalendarService(UErrorCode& status) {
         status = U_ERR_MEMORY_ALLOCATION;
         return nullptr;
     }
+    // The clean-up table takes the global mutex itself, so it is told before the lock is held;
+    // registering again, or with no service yet, is harmless.
+    ucln_i18n_registerCleanup(UCLN_I18N_CALENDAR, calendar_cleanup);
     {
         Mutex lock;
         service = gService.load(std::memory_order_acquire);
         if (service == nullptr) {
-            ucln_i18n_registerCleanup(UCLN_I18N_CALENDAR, calendar_cleanup);
             gService.store(created, std::memory_order_release);
             return created;
         }
@@ -1751,7 +1825,12 @@ Calendar* Calendar::createInstance(TimeZone* zone, const Locale& aLocale, UError
                 success = U_ERR_INTERNAL;
                 return nullptr;
             }
-            str.extract(0, len, tmp, (int32_t)sizeof tmp, US_INV);
+            // Copied as ASCII: '@' lies outside the invariant set, which extract would replace.
+            for (int32_t i = 0; i < len; ++i) {
+                const char16_t ch = str.charAt(i);
+                tmp[i] = ch < 0x80 ? (char)ch : '?';
+            }
+            tmp[len] = 0;
             delete u;
             const Locale typeLocale = Locale::createFromName(tmp);
             u = service->get(typeLocale, LocaleKey::KIND_ANY, &actualLoc, success);

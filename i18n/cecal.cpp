@@ -38,7 +38,7 @@ int32_t clampToInt32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_M
 
 /** month moved into 0..12, whole years of 13 months carried. */
 void normalizeMonth(int64_t& year, int32_t& month) {
-    const int32_t years = month >= 0 ? month / 13 : -((-month + 12) / 13);
+    const int32_t years = month >= 0 ? month / 13 : (int32_t)-((-(int64_t)month + 12) / 13);
     year += years;
     month = (int32_t)((int64_t)month - (int64_t)years * 13);
 }

@@ -58,9 +58,9 @@ int32_t clampToInt32(int64_t v) {
 /** month moved into 0..11, the whole years carried into eyear. */
 void normalizeMonth(int32_t& eyear, int32_t& month) {
     if (month < 0 || month > 11) {
-        int32_t years = ClockMath::floorDivide(month, 12);
+        const int32_t years = ClockMath::floorDivide(month, 12);
         eyear = clampToInt32((int64_t)eyear + years);
-        month -= years * 12;
+        month = (int32_t)((int64_t)month - (int64_t)years * 12);  // years * 12 leaves int32 at INT32_MIN
     }
 }
 

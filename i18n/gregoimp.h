@@ -80,8 +80,11 @@ public:
     static int32_t dayOfWeekInMonth(int32_t year, int32_t month, int32_t dom);
     /** Days by which the Gregorian calendar runs ahead of the Julian one in an extended year. */
     static inline int32_t gregorianShift(int32_t eyear) {
-        int32_t y = eyear - 1;
-        return ClockMath::floorDivide(y, 400) - ClockMath::floorDivide(y, 100) + 2;
+        // In 64 bits: lenient years reach INT32_MIN, and the shift of any int32 year fits int32.
+        const int64_t y = (int64_t)eyear - 1;
+        const int64_t q400 = y >= 0 ? y / 400 : -((-y + 399) / 400);
+        const int64_t q100 = y >= 0 ? y / 100 : -((-y + 99) / 100);
+        return (int32_t)(q400 - q100 + 2);
     }
 
     /** Days before each month: common year at 0..11, leap year at 12..23. */

@@ -451,7 +451,10 @@ static TimeZone* detectHostZone() {
         zone = nullptr;
     }
     if (zone == nullptr) zone = new SimpleTimeZone(rawOffset, id);
-    if (zone == nullptr) zone = TimeZone::getGMT()->clone();
+    if (zone == nullptr) {
+        const TimeZone* gmt = TimeZone::getGMT();  // null when memory ran out
+        if (gmt != nullptr) zone = gmt->clone();
+    }
     return zone;
 }
 

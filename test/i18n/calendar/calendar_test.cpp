@@ -10,6 +10,7 @@
 #include "gregocal.h"
 #include "gregoimp.h"
 #include "putil.h"
+#include "servloc.h"
 #include "simpletz.h"
 #include "ucal.h"
 
@@ -267,6 +268,62 @@ TEST(CalendarFields, LenientAndStrict) {
     }
 }
 
+TEST(CalendarFields, ExtremeLenientValues) {
+    // Values at the ends of int32 must give a defined answer: the time when one exists, else
+    // U_ERR_ILLEGAL_ARGUMENT with the fields kept. (They used to overflow int32 arithmetic.)
+    const int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    const struct {
+        const char* what;
+        std::vector<std::pair<UCalendarDateFields, int32_t>> sets;
+        UErrorCode expected;
+        Ymd lenient;  // checked when expected is U_OK
+    } kCases[] = {
+        {"year INT32_MAX", {{UCAL_YEAR, kMax}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"year INT32_MIN", {{UCAL_YEAR, kMin}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"year INT32_MAX before Christ", {{UCAL_ERA, 0}, {UCAL_YEAR, kMax}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"extended year INT32_MIN", {{UCAL_EXTENDED_YEAR, kMin}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"year of week INT32_MAX", {{UCAL_YEAR_WOY, kMax}, {UCAL_WEEK_OF_YEAR, 2}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"month INT32_MIN", {{UCAL_YEAR, 2000}, {UCAL_MONTH, kMin}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"month INT32_MAX", {{UCAL_YEAR, 2000}, {UCAL_MONTH, kMax}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"day INT32_MAX", {{UCAL_YEAR, 2000}, {UCAL_MONTH, 0}, {UCAL_DATE, kMax}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"day of year INT32_MIN", {{UCAL_YEAR, 2000}, {UCAL_DAY_OF_YEAR, kMin}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"week of year INT32_MAX",
+         {{UCAL_YEAR, 2000}, {UCAL_WEEK_OF_YEAR, kMax}, {UCAL_DAY_OF_WEEK, 1}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"week of year INT32_MAX by the year of the week",
+         {{UCAL_YEAR_WOY, 2000}, {UCAL_WEEK_OF_YEAR, kMax}, {UCAL_DAY_OF_WEEK, 1}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"weekday INT32_MIN in week 2",
+         {{UCAL_YEAR, 2000}, {UCAL_WEEK_OF_YEAR, 2}, {UCAL_DAY_OF_WEEK, kMin}}, U_OK, {2000, 1, 6, 0}},
+        {"weekday ordinal INT32_MAX",
+         {{UCAL_YEAR, 2000}, {UCAL_MONTH, 0}, {UCAL_DAY_OF_WEEK, 1}, {UCAL_DAY_OF_WEEK_IN_MONTH, kMax}},
+         U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"weekday ordinal INT32_MIN",
+         {{UCAL_YEAR, 2000}, {UCAL_MONTH, 0}, {UCAL_DAY_OF_WEEK, 1}, {UCAL_DAY_OF_WEEK_IN_MONTH, kMin}},
+         U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"Julian day INT32_MAX", {{UCAL_JULIAN_DAY, kMax}}, U_ERR_ILLEGAL_ARGUMENT, {}},
+        {"milliseconds INT32_MAX", {{UCAL_YEAR, 2000}, {UCAL_MONTH, 0}, {UCAL_DATE, 1}, {UCAL_MILLISECOND, kMax}},
+         U_OK, {2000, 1, 25, 20}},
+        {"a million years lenient", {{UCAL_YEAR, 1000000}, {UCAL_MONTH, 0}, {UCAL_DATE, 1}}, U_OK,
+         {1000000, 1, 1, 0}},
+    };
+    for (const auto& c : kCases) {
+        GregorianCalendar* cal = makeCalendar("UTC");
+        cal->clear();
+        for (const auto& s : c.sets) cal->set(s.first, s.second);
+        UErrorCode status = U_OK;
+        cal->getTime(status);
+        EXPECT_EQ(status, c.expected) << c.what << ": " << u_errorName(status);
+        if (U_SUCCESS(status)) {
+            EXPECT_EQ(show(fieldsOf(*cal)), show(c.lenient)) << c.what;
+        } else {
+            // Nothing was computed: reading a field reports the same failure.
+            status = U_OK;
+            cal->get(c.sets.back().first, status);
+            EXPECT_EQ(status, c.expected) << c.what;
+        }
+        delete cal;
+    }
+}
+
 // ---- the engine's bookkeeping ----
 
 TEST(CalendarEngine, SetClearAndResolution) {
@@ -432,6 +489,38 @@ TEST(CalendarFactory, TypesAndKeywordValues) {
     TimeZone* orphan = cal->orphanTimeZone();
     EXPECT_TRUE(orphan != nullptr && orphan != &cal->getTimeZone());
     delete orphan;
+    delete cal;
+}
+
+TEST(CalendarFactory, RegisteredFactoryServesItsLocale) {
+    // The first registration builds the service; it used to deadlock on the global mutex.
+    UErrorCode status = U_OK;
+    GregorianCalendar* proto = makeCalendar("UTC");
+    proto->setFirstDayOfWeek(UCAL_WEDNESDAY);
+    URegistryKey key = Calendar::registerFactory(
+        new SimpleLocaleKeyFactory(proto, UnicodeString(u"xx_YY"), LocaleKey::KIND_ANY, LocaleKeyFactory::VISIBLE),
+        status);
+    ASSERT_EQ(status, U_OK) << u_errorName(status);
+    ASSERT_NE(key, nullptr);
+    Calendar* cal = Calendar::createInstance(Locale("xx_YY"), status);
+    ASSERT_NE(cal, nullptr) << u_errorName(status);
+    EXPECT_EQ(cal->getFirstDayOfWeek(), UCAL_WEDNESDAY);
+    delete cal;
+    // Other locales still get their own calendars through the service.
+    const struct {
+        const char* locale;
+        const char* type;
+    } kOthers[] = {{"en_US", "gregorian"}, {"th_TH", "buddhist"}, {"en_US@calendar=hebrew", "hebrew"}};
+    for (const auto& o : kOthers) {
+        cal = Calendar::createInstance(Locale(o.locale), status);
+        ASSERT_NE(cal, nullptr) << o.locale << ": " << u_errorName(status);
+        EXPECT_STREQ(cal->getType(), o.type) << o.locale;
+        delete cal;
+    }
+    EXPECT_TRUE(Calendar::unregister(key, status));
+    cal = Calendar::createInstance(Locale("xx_YY"), status);
+    ASSERT_NE(cal, nullptr) << u_errorName(status);
+    EXPECT_NE(cal->getFirstDayOfWeek(), UCAL_WEDNESDAY);
     delete cal;
 }
 

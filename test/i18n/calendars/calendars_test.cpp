@@ -409,6 +409,35 @@ TEST(CalendarSystems, ChineseYearsOverTwoCenturies) {
     }
 }
 
+TEST(CalendarSystems, ExtremeLenientFieldsAreRefused) {
+    // Lenient values at the ends of int32 name no time in range: each calendar says so
+    // instead of overflowing (the sanitizer build checks the arithmetic on the way).
+    const char* const kTypes[] = {"buddhist", "roc",   "japanese", "persian",  "islamic-civil", "hebrew",
+                                  "indian",   "coptic", "ethiopic", "ethiopic-amete-alem"};
+    const struct {
+        const char* what;
+        std::vector<std::pair<UCalendarDateFields, int32_t>> sets;
+    } kCases[] = {
+        {"year INT32_MAX", {{UCAL_YEAR, INT32_MAX}}},
+        {"extended year INT32_MIN", {{UCAL_EXTENDED_YEAR, INT32_MIN}}},
+        {"month -INT32_MAX", {{UCAL_EXTENDED_YEAR, 1000}, {UCAL_MONTH, -INT32_MAX}}},
+        {"month INT32_MIN", {{UCAL_EXTENDED_YEAR, 1000}, {UCAL_MONTH, INT32_MIN}}},
+        {"day INT32_MAX", {{UCAL_EXTENDED_YEAR, 1000}, {UCAL_MONTH, 0}, {UCAL_DATE, INT32_MAX}}},
+    };
+    for (const char* type : kTypes) {
+        const std::string locale = std::string("@calendar=") + type;
+        for (const auto& c : kCases) {
+            std::unique_ptr<Calendar> cal = makeCalendar(locale.c_str());
+            ASSERT_NE(cal, nullptr);
+            cal->clear();
+            for (const auto& f : c.sets) cal->set(f.first, f.second);
+            UErrorCode status = U_OK;
+            cal->getTime(status);
+            EXPECT_EQ(status, U_ERR_ILLEGAL_ARGUMENT) << type << ", " << c.what;
+        }
+    }
+}
+
 TEST(CalendarSystems, StrictModeRejectsWhatTheYearLacks) {
     const struct {
         const char* locale;
