@@ -88,6 +88,13 @@ bool sanitizeUtf8(std::string& text);
  */
 std::vector<std::string> inputItems(const Args& args, size_t first, bool& hadInvalid);
 
+/**
+ * Reads a TIME: milliseconds since 1970, "now", or an ISO-8601 instant
+ * (YYYY-MM-DDTHH:MM[:SS[.fff]] with Z or an offset +HH:MM, -HH:MM, +HHMM, -HHMM). On failure
+ * `error` names what is wrong and where.
+ */
+bool parseTime(const std::string& text, double& millis, std::string& error);
+
 /** Writes `text` as a JSON string literal (with quotes) to `out`. */
 std::string jsonString(const std::string& text);
 

@@ -22,88 +22,11 @@
 
 namespace {
 
+using orvcli::parseTime;
+
 using orv::Calendar;
 using orv::TimeZone;
 using orv::UnicodeString;
-
-bool digits(const std::string& text, size_t pos, size_t count, int32_t& value) {
-    if (pos + count > text.size()) return false;
-    value = 0;
-    for (size_t i = pos; i < pos + count; ++i) {
-        if (!isdigit((unsigned char)text[i])) return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-/** Parses a TIME; on failure the message names what is wrong and where. */
-bool parseTime(const std::string& text, double& millis, std::string& error) {
-    if (text == "now") {
-        millis = uprv_getUTCtime();
-        return true;
-    }
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    const size_t firstDigit = i;
-    while (i < text.size() && isdigit((unsigned char)text[i])) ++i;
-    if (i == text.size() && i > firstDigit) {
-        if (i - firstDigit > 17) {
-            error = "time '" + text + "' is out of range";
-            return false;
-        }
-        millis = (double)std::strtoll(text.c_str(), nullptr, 10);
-        return true;
-    }
-    int32_t y, mo, d, h, mi, s = 0, ms = 0;
-    auto fail = [&](size_t at, const char* what) {
-        error = "time '" + text + "' at offset " + std::to_string(at) + ": expected " + what;
-        return false;
-    };
-    if (!digits(text, 0, 4, y)) return fail(0, "a four-digit year, milliseconds or 'now'");
-    if (text.size() < 5 || text[4] != '-' || !digits(text, 5, 2, mo)) return fail(4, "-MM");
-    if (text.size() < 8 || text[7] != '-' || !digits(text, 8, 2, d)) return fail(7, "-DD");
-    if (text.size() < 11 || (text[10] != 'T' && text[10] != 't')) return fail(10, "'T'");
-    if (!digits(text, 11, 2, h)) return fail(11, "HH");
-    if (text.size() < 14 || text[13] != ':' || !digits(text, 14, 2, mi)) return fail(13, ":MM");
-    size_t pos = 16;
-    if (pos < text.size() && text[pos] == ':') {
-        if (!digits(text, pos + 1, 2, s)) return fail(pos, ":SS");
-        pos += 3;
-        if (pos < text.size() && text[pos] == '.') {
-            const size_t start = ++pos;
-            int32_t scale = 100;
-            while (pos < text.size() && isdigit((unsigned char)text[pos])) {
-                ms += (text[pos] - '0') * scale;
-                scale /= 10;
-                ++pos;
-            }
-            if (pos == start) return fail(start, "fraction digits");
-        }
-    }
-    if (mo < 1 || mo > 12 || d < 1 || d > orv::Grego::monthLength(y, mo - 1) || h > 23 || mi > 59 || s > 59) {
-        error = "time '" + text + "' is not a valid date and time";
-        return false;
-    }
-    int32_t offsetMinutes = 0;
-    if (pos < text.size() && (text[pos] == 'Z' || text[pos] == 'z')) {
-        ++pos;
-    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        const int sign = text[pos] == '-' ? -1 : 1;
-        int32_t oh, om;
-        if (!digits(text, pos + 1, 2, oh)) return fail(pos + 1, "offset hours");
-        size_t at = pos + 3;
-        if (at < text.size() && text[at] == ':') ++at;
-        if (!digits(text, at, 2, om) || oh > 23 || om > 59) return fail(at, "offset minutes");
-        offsetMinutes = sign * (oh * 60 + om);
-        pos = at + 2;
-    } else {
-        return fail(pos, "'Z' or an offset such as +02:00");
-    }
-    if (pos != text.size()) return fail(pos, "the end of the time");
-    millis = orv::Grego::fieldsToDay(y, mo - 1, d) * orv::kOneDay + h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms -
-             offsetMinutes * 60000.0;
-    return true;
-}
 
 /** A locale ID or a BCP 47 tag; false when neither. */
 bool localeFrom(const std::string& text, std::string& id) {

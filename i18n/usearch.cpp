@@ -721,14 +721,25 @@ ORV_CAPI UBool usearch_searchBackwards(UStringSearch* strsrch, int32_t startIdx,
     return report(found, start, limit, matchStart, matchLimit);
 }
 
-ORV_CAPI UBool usearch_handleNextExact(UStringSearch* strsrch, UErrorCode* status) {
+namespace {
+
+typedef UBool Matcher(UStringSearch*, int32_t, int32_t*, int32_t*, UErrorCode*);
+
+// Runs a matcher from the text iterator's offset and records what it found.
+UBool handleFrom(UStringSearch* strsrch, Matcher* matcher, UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status) || strsrch == nullptr) {
         if (strsrch != nullptr) setMatchNotFound(strsrch);
         return FALSE;
     }
     int32_t start, limit;
-    UBool found = usearch_search(strsrch, ucol_getOffset(strsrch->textIter), &start, &limit, status);
+    UBool found = matcher(strsrch, ucol_getOffset(strsrch->textIter), &start, &limit, status);
     return recordMatch(strsrch, found && U_SUCCESS(*status), start, limit);
+}
+
+}  // namespace
+
+ORV_CAPI UBool usearch_handleNextExact(UStringSearch* strsrch, UErrorCode* status) {
+    return handleFrom(strsrch, usearch_search, status);
 }
 
 ORV_CAPI UBool usearch_handleNextCanonical(UStringSearch* strsrch, UErrorCode* status) {
@@ -736,13 +747,7 @@ ORV_CAPI UBool usearch_handleNextCanonical(UStringSearch* strsrch, UErrorCode* s
 }
 
 ORV_CAPI UBool usearch_handlePreviousExact(UStringSearch* strsrch, UErrorCode* status) {
-    if (status == nullptr || U_FAILURE(*status) || strsrch == nullptr) {
-        if (strsrch != nullptr) setMatchNotFound(strsrch);
-        return FALSE;
-    }
-    int32_t start, limit;
-    UBool found = usearch_searchBackwards(strsrch, ucol_getOffset(strsrch->textIter), &start, &limit, status);
-    return recordMatch(strsrch, found && U_SUCCESS(*status), start, limit);
+    return handleFrom(strsrch, usearch_searchBackwards, status);
 }
 
 ORV_CAPI UBool usearch_handlePreviousCanonical(UStringSearch* strsrch, UErrorCode* status) {
