@@ -1,4 +1,4 @@
-// Short definition strings. Reading fills a CollatorSpec: the locale parts, the attributes and
+// Short definition strings. Reading fills a ParsedDefinition: the locale parts, the attributes and
 // the variable top, and where each letter's element stood in the input, so that normalising
 // can write the elements back in letter order and opening can point a failed attribute at
 // its element.
@@ -29,7 +29,7 @@ constexpr int32_t kMaxVariableTopUnits = 32;
 
 enum LocalePart { kLanguage, kScript, kRegion, kVariant, kKeyword, kPartCount };
 
-struct CollatorSpec {
+struct ParsedDefinition {
     char parts[kPartCount][kElementCapacity];
     char locale[kLocaleCapacity];
     UColAttributeValue options[COLL_ATTRIBUTE_COUNT];
@@ -44,9 +44,9 @@ struct CollatorSpec {
     } entries[kLetterCount];
 };
 
-void initSpec(CollatorSpec* spec) {
-    memset(spec, 0, sizeof(*spec));
-    for (auto& o : spec->options) o = COLL_DEFAULT;
+void initDefinition(ParsedDefinition* def) {
+    memset(def, 0, sizeof(*def));
+    for (auto& o : def->options) o = COLL_DEFAULT;
 }
 
 int32_t letterIndex(char c) {
@@ -115,7 +115,7 @@ int32_t readHex4(const char* p) {
 bool atElementEnd(char c) { return c == 0 || c == '_'; }
 
 // Reads one element's value after its letter; returns the position after it.
-const char* readValue(char letter, const char* p, CollatorSpec* spec, UErrorCode* status) {
+const char* readValue(char letter, const char* p, ParsedDefinition* def, UErrorCode* status) {
     int32_t attribute = attributeOf(letter);
     if (attribute >= 0) {
         UColAttributeValue value;
@@ -123,8 +123,8 @@ const char* readValue(char letter, const char* p, CollatorSpec* spec, UErrorCode
             *status = U_ERR_ILLEGAL_ARGUMENT;
             return p;
         }
-        spec->options[attribute] = value;
-        spec->given[attribute] = true;
+        def->options[attribute] = value;
+        def->given[attribute] = true;
         return p + 1;
     }
     switch (letter) {
@@ -138,9 +138,9 @@ const char* readValue(char letter, const char* p, CollatorSpec* spec, UErrorCode
                     *status = U_ERR_BUFFER_OVERFLOW;
                     return p;
                 }
-                spec->parts[part][n] = lower ? (char)tolower((unsigned char)*p) : *p;
+                def->parts[part][n] = lower ? (char)tolower((unsigned char)*p) : *p;
             }
-            spec->parts[part][n] = 0;
+            def->parts[part][n] = 0;
             return p;
         }
         case 'X': {
@@ -154,8 +154,8 @@ const char* readValue(char letter, const char* p, CollatorSpec* spec, UErrorCode
                 *status = U_ERR_BUFFER_OVERFLOW;
                 return p;
             }
-            memcpy(spec->locale, p + 1, end - (p + 1));
-            spec->locale[end - (p + 1)] = 0;
+            memcpy(def->locale, p + 1, end - (p + 1));
+            def->locale[end - (p + 1)] = 0;
             return end + 1;
         }
         case 'B': {
@@ -164,8 +164,8 @@ const char* readValue(char letter, const char* p, CollatorSpec* spec, UErrorCode
                 *status = U_ERR_ILLEGAL_ARGUMENT;
                 return p;
             }
-            spec->variableTopValue = (uint32_t)v;
-            spec->variableTopSet = true;
+            def->variableTopValue = (uint32_t)v;
+            def->variableTopSet = true;
             return p + 4;
         }
         case 'T': {
@@ -180,15 +180,15 @@ const char* readValue(char letter, const char* p, CollatorSpec* spec, UErrorCode
                     *status = U_ERR_ILLEGAL_ARGUMENT;
                     return p;
                 }
-                spec->variableTopString[n++] = (UChar)v;
+                def->variableTopString[n++] = (UChar)v;
                 p += 4;
             }
             if (n == 0) {
                 *status = U_ERR_ILLEGAL_ARGUMENT;
                 return p;
             }
-            spec->variableTopStringLength = n;
-            spec->variableTopSet = true;
+            def->variableTopStringLength = n;
+            def->variableTopSet = true;
             return p;
         }
     }
@@ -204,9 +204,9 @@ void clearParseError(UParseError* parseError) {
     parseError->postContext[0] = 0;
 }
 
-// Fills `spec` from `definition`; the parse error's offset is where reading stopped (the
+// Fills `def` from `definition`; the parse error's offset is where reading stopped (the
 // start of the element that failed).
-void readSpecs(CollatorSpec* spec, const char* definition, UParseError* parseError, UErrorCode* status) {
+void readDefinition(ParsedDefinition* def, const char* definition, UParseError* parseError, UErrorCode* status) {
     clearParseError(parseError);
     const char* p = definition;
     while (U_SUCCESS(*status) && *p != 0) {
@@ -216,42 +216,42 @@ void readSpecs(CollatorSpec* spec, const char* definition, UParseError* parseErr
             *status = U_ERR_ILLEGAL_ARGUMENT;
             break;
         }
-        p = readValue(*p, p + 1, spec, status);
+        p = readValue(*p, p + 1, def, status);
         if (U_FAILURE(*status)) {
             p = start;
             break;
         }
-        spec->entries[index].start = start;
-        spec->entries[index].length = (int32_t)(p - start);
+        def->entries[index].start = start;
+        def->entries[index].length = (int32_t)(p - start);
         while (*p == '_') ++p;
     }
     if (parseError != nullptr) parseError->offset = (int32_t)(p - definition);
 }
 
-// The locale ID the spec names, canonicalised.
-void buildLocale(CollatorSpec* spec, char* out, int32_t capacity, UErrorCode* status) {
+// The locale ID the definition names, canonicalised.
+void buildLocale(ParsedDefinition* def, char* out, int32_t capacity, UErrorCode* status) {
     char id[kLocaleCapacity + 2 * kPartCount * kElementCapacity];
-    if (spec->entries[letterIndex('X')].start != nullptr) {
-        strcpy(id, spec->locale);
+    if (def->entries[letterIndex('X')].start != nullptr) {
+        strcpy(id, def->locale);
     } else {
-        strcpy(id, spec->parts[kLanguage]);
-        if (spec->parts[kScript][0] != 0) {
+        strcpy(id, def->parts[kLanguage]);
+        if (def->parts[kScript][0] != 0) {
             strcat(id, "_");
-            strcat(id, spec->parts[kScript]);
+            strcat(id, def->parts[kScript]);
         }
-        if (spec->parts[kRegion][0] != 0) {
+        if (def->parts[kRegion][0] != 0) {
             strcat(id, "_");
-            strcat(id, spec->parts[kRegion]);
-        } else if (spec->parts[kVariant][0] != 0) {
+            strcat(id, def->parts[kRegion]);
+        } else if (def->parts[kVariant][0] != 0) {
             strcat(id, "_");
         }
-        if (spec->parts[kVariant][0] != 0) {
+        if (def->parts[kVariant][0] != 0) {
             strcat(id, "_");
-            strcat(id, spec->parts[kVariant]);
+            strcat(id, def->parts[kVariant]);
         }
-        if (spec->parts[kKeyword][0] != 0) {
+        if (def->parts[kKeyword][0] != 0) {
             strcat(id, "@collation=");
-            strcat(id, spec->parts[kKeyword]);
+            strcat(id, def->parts[kKeyword]);
         }
     }
     uloc_canonicalize(id, out, capacity, status);
@@ -261,16 +261,16 @@ void buildLocale(CollatorSpec* spec, char* out, int32_t capacity, UErrorCode* st
 constexpr int32_t kIdCapacity = 512;
 
 // Reads `definition` and builds its locale ID: the shared first half of opening and preparing.
-bool readAndLocate(const char* definition, CollatorSpec* spec, char* locale, UParseError* parseError,
+bool readAndLocate(const char* definition, ParsedDefinition* def, char* locale, UParseError* parseError,
                    UErrorCode* status) {
     if (definition == nullptr) {
         *status = U_ERR_ILLEGAL_ARGUMENT;
         return false;
     }
-    initSpec(spec);
-    readSpecs(spec, definition, parseError, status);
+    initDefinition(def);
+    readDefinition(def, definition, parseError, status);
     if (U_FAILURE(*status)) return false;
-    buildLocale(spec, locale, kIdCapacity, status);
+    buildLocale(def, locale, kIdCapacity, status);
     return U_SUCCESS(*status);
 }
 
@@ -289,33 +289,33 @@ ORV_CAPI UCollator* ucol_openFromShortString(const char* definition, UBool force
     if (status == nullptr || U_FAILURE(*status)) return nullptr;
     UParseError local;
     if (parseError == nullptr) parseError = &local;
-    CollatorSpec spec;
+    ParsedDefinition def;
     char locale[kIdCapacity];
-    if (!readAndLocate(definition, &spec, locale, parseError, status)) return nullptr;
+    if (!readAndLocate(definition, &def, locale, parseError, status)) return nullptr;
     UCollator* coll = ucol_open(locale, status);
     if (U_FAILURE(*status)) {
         ucol_close(coll);
         return nullptr;
     }
     for (int32_t a = 0; a < COLL_ATTRIBUTE_COUNT; ++a) {
-        if (!spec.given[a]) continue;
+        if (!def.given[a]) continue;
         UColAttribute attribute = (UColAttribute)a;
-        if (forceDefaults || ucol_getAttribute(coll, attribute, status) != spec.options[a])
-            ucol_setAttribute(coll, attribute, spec.options[a], status);
+        if (forceDefaults || ucol_getAttribute(coll, attribute, status) != def.options[a])
+            ucol_setAttribute(coll, attribute, def.options[a], status);
         if (U_FAILURE(*status)) {
             // Point at the element whose attribute could not be set.
             for (int32_t i = 0; i < kLetterCount; ++i)
-                if (attributeOf(kLetters[i]) == a && spec.entries[i].start != nullptr)
-                    parseError->offset = (int32_t)(spec.entries[i].start - definition);
+                if (attributeOf(kLetters[i]) == a && def.entries[i].start != nullptr)
+                    parseError->offset = (int32_t)(def.entries[i].start - definition);
             ucol_close(coll);
             return nullptr;
         }
     }
-    if (spec.variableTopSet) {
-        if (spec.variableTopStringLength > 0) {
-            ucol_setVariableTop(coll, spec.variableTopString, spec.variableTopStringLength, status);
+    if (def.variableTopSet) {
+        if (def.variableTopStringLength > 0) {
+            ucol_setVariableTop(coll, def.variableTopString, def.variableTopStringLength, status);
         } else {
-            ucol_restoreVariableTop(coll, spec.variableTopValue << 16, status);
+            ucol_restoreVariableTop(coll, def.variableTopValue << 16, status);
         }
         if (U_FAILURE(*status)) {
             ucol_close(coll);
@@ -328,9 +328,9 @@ ORV_CAPI UCollator* ucol_openFromShortString(const char* definition, UBool force
 ORV_CAPI void ucol_prepareShortStringOpen(const char* definition, UBool forceDefaults, UParseError* parseError,
                                           UErrorCode* status) {
     if (status == nullptr || U_FAILURE(*status)) return;
-    CollatorSpec spec;
+    ParsedDefinition def;
     char locale[kIdCapacity];
-    if (!readAndLocate(definition, &spec, locale, parseError, status)) return;
+    if (!readAndLocate(definition, &def, locale, parseError, status)) return;
     UResourceBundle* bundle = ures_open("orvdt48l-coll", locale, status);
     UResourceBundle* collations = ures_getByKey(bundle, "collations", nullptr, status);
     char type[64];
@@ -429,20 +429,20 @@ ORV_CAPI int32_t ucol_normalizeShortDefinitionString(const char* source, char* d
         return 0;
     }
     if (destination != nullptr) memset(destination, 0, capacity);
-    CollatorSpec spec;
-    initSpec(&spec);
-    readSpecs(&spec, source, parseError, status);
+    ParsedDefinition def;
+    initDefinition(&def);
+    readDefinition(&def, source, parseError, status);
     if (U_FAILURE(*status)) return 0;
     int32_t length = 0;
     for (int32_t i = 0; i < kLetterCount; ++i) {
-        if (spec.entries[i].start == nullptr) continue;
+        if (def.entries[i].start == nullptr) continue;
         bool upper = kLetters[i] == 'K' || kLetters[i] == 'L' || kLetters[i] == 'R' || kLetters[i] == 'V';
         if (length > 0) {
             if (length < capacity) destination[length] = '_';
             ++length;
         }
-        for (int32_t j = 0; j < spec.entries[i].length; ++j, ++length) {
-            char c = spec.entries[i].start[j];
+        for (int32_t j = 0; j < def.entries[i].length; ++j, ++length) {
+            char c = def.entries[i].start[j];
             if (length < capacity) destination[length] = upper ? (char)toupper((unsigned char)c) : c;
         }
     }
