@@ -30,33 +30,9 @@ const char* const kRoundingModes[] = {"ceiling", "floor", "down", "up", "half-ev
                                       "unnecessary"};
 
 int runNumber(const orvcli::Args& args) {
-    std::string locale = uloc_getDefault();
-    if (args.has("locale") && !orvcli::localeFrom(args.value("locale"), locale)) {
-        return orvcli::reportUsage("number", "bad locale '" + args.value("locale") + "'");
-    }
-
-    const std::string style = args.value("style", "decimal");
-    UNumberFormatStyle formatStyle = UNUM_DECIMAL;
-    if (style == "decimal") {
-        formatStyle = UNUM_DECIMAL;
-    } else if (style == "percent") {
-        formatStyle = UNUM_PERCENT;
-    } else if (style == "scientific") {
-        formatStyle = UNUM_SCIENTIFIC;
-    } else if (style == "currency") {
-        formatStyle = UNUM_CURRENCY;
-    } else if (style == "spellout" || style == "ordinal" || style == "duration") {
-        return orvcli::reportBadInput("style '" + style + "' needs rule-based formatting, which this build lacks");
-    } else {
-        return orvcli::reportUsage("number", "unknown style '" + style + "'");
-    }
-
-    std::string problem;
-    DecimalFormat* made = orvcli::numberFormatFor(locale, formatStyle, args.has("pattern"),
-                                                  UnicodeString::fromUTF8(args.value("pattern")), problem);
-    if (made == nullptr) return orvcli::reportBadInput(problem);
-    std::unique_ptr<DecimalFormat> owner(made);
-    DecimalFormat& format = *made;
+    std::unique_ptr<DecimalFormat> owner;
+    if (int exit = orvcli::openNumberFormat("number", "formatting", args, owner)) return exit;
+    DecimalFormat& format = *owner;
     UErrorCode status = U_OK;
 
     if (args.has("currency")) {

@@ -85,4 +85,35 @@ DecimalFormat* numberFormatFor(const std::string& locale, UNumberFormatStyle sty
     return format;
 }
 
+int openNumberFormat(const char* command, const char* verb, const Args& args,
+                     std::unique_ptr<orv::DecimalFormat>& format) {
+    std::string locale = uloc_getDefault();
+    if (args.has("locale") && !localeFrom(args.value("locale"), locale)) {
+        return reportUsage(command, "bad locale '" + args.value("locale") + "'");
+    }
+
+    const std::string style = args.value("style", "decimal");
+    UNumberFormatStyle formatStyle = UNUM_DECIMAL;
+    if (style == "decimal") {
+        formatStyle = UNUM_DECIMAL;
+    } else if (style == "percent") {
+        formatStyle = UNUM_PERCENT;
+    } else if (style == "scientific") {
+        formatStyle = UNUM_SCIENTIFIC;
+    } else if (style == "currency") {
+        formatStyle = UNUM_CURRENCY;
+    } else if (style == "spellout" || style == "ordinal" || style == "duration") {
+        return reportBadInput("style '" + style + "' needs rule-based " + verb + ", which this build lacks");
+    } else {
+        return reportUsage(command, "unknown style '" + style + "'");
+    }
+
+    std::string problem;
+    orv::DecimalFormat* made = numberFormatFor(locale, formatStyle, args.has("pattern"),
+                                               orv::UnicodeString::fromUTF8(args.value("pattern")), problem);
+    if (made == nullptr) return reportBadInput(problem);
+    format.reset(made);
+    return 0;
+}
+
 }  // namespace orvcli

@@ -3,8 +3,10 @@
 #ifndef ORV_CLI_NUMBER_COMMON_H
 #define ORV_CLI_NUMBER_COMMON_H
 
+#include <memory>
 #include <string>
 
+#include "cli.h"
 #include "decimfmt.h"
 
 namespace orvcli {
@@ -21,6 +23,14 @@ bool localeFrom(const std::string& text, std::string& id);
  */
 orv::DecimalFormat* numberFormatFor(const std::string& locale, UNumberFormatStyle style, bool usePattern,
                                     const orv::UnicodeString& pattern, std::string& problem);
+
+/**
+ * The format the command's --locale, --style and --pattern options ask for. On failure prints
+ * the problem (`verb` names what a rule-based style would need: "formatting", "parsing") and
+ * returns the exit status with `format` empty; 0 on success.
+ */
+int openNumberFormat(const char* command, const char* verb, const Args& args,
+                     std::unique_ptr<orv::DecimalFormat>& format);
 
 }  // namespace orvcli
 

@@ -73,30 +73,8 @@ int32_t codePointOffset(const UnicodeString& text, int32_t index) {
 }
 
 int runParseNumber(const orvcli::Args& args) {
-    std::string locale = uloc_getDefault();
-    if (args.has("locale") && !orvcli::localeFrom(args.value("locale"), locale)) {
-        return orvcli::reportUsage("parse-number", "bad locale '" + args.value("locale") + "'");
-    }
-    const std::string style = args.value("style", "decimal");
-    UNumberFormatStyle formatStyle = UNUM_DECIMAL;
-    if (style == "decimal") {
-        formatStyle = UNUM_DECIMAL;
-    } else if (style == "percent") {
-        formatStyle = UNUM_PERCENT;
-    } else if (style == "scientific") {
-        formatStyle = UNUM_SCIENTIFIC;
-    } else if (style == "currency") {
-        formatStyle = UNUM_CURRENCY;
-    } else if (style == "spellout" || style == "ordinal" || style == "duration") {
-        return orvcli::reportBadInput("style '" + style + "' needs rule-based parsing, which this build lacks");
-    } else {
-        return orvcli::reportUsage("parse-number", "unknown style '" + style + "'");
-    }
-    std::string problem;
-    DecimalFormat* made = orvcli::numberFormatFor(locale, formatStyle, args.has("pattern"),
-                                                  UnicodeString::fromUTF8(args.value("pattern")), problem);
-    if (made == nullptr) return orvcli::reportBadInput(problem);
-    std::unique_ptr<DecimalFormat> format(made);
+    std::unique_ptr<DecimalFormat> format;
+    if (int exit = orvcli::openNumberFormat("parse-number", "parsing", args, format)) return exit;
     format->setLenient(args.has("lenient"));
 
     bool hadInvalid = false;
